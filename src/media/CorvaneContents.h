@@ -7,6 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -26,7 +27,9 @@ class FileWriter;
     joined again).
 
     Threads: each scan pass runs on a thread "CorvaneContents" of its own and builds a
-    vector of its own, which the message thread installs under `entriesMutex`. Into an
+    vector of its own, sorted and ranked in every order, which the message thread installs
+    under `entriesMutex`; a change of order then only moves the entries. The selection and
+    the ticks stay with their recordings over a new order and a new result. Into an
     empty list the rows found so far are installed every quarter second while the pass
     runs, so a file that is slow to read does not hide the ones before it. A pass that
     a new location makes stale is asked to end and left to end on its own time (a slow
@@ -85,6 +88,10 @@ public:
     const RecordingEntry& getEntry (int index) const;
     /** Returns the listed recordings (waits only for a hand-over in progress). */
     const std::vector<RecordingEntry>& getEntries() const;
+    /** While listChanged is told: where the entries that stood at the indices `before`
+        stand now (a new list finds them by their first file), -1 for those gone; at other
+        times the indices that are in the list. Message thread. */
+    std::vector<int32_t> placesNow (const std::vector<int32_t>& before) const;
 
     /** Returns the display name: the stored name of a flat-folder recording, else its own. */
     juce::String getName (const RecordingEntry& entry) const;
@@ -129,6 +136,14 @@ public:
 private:
     class ScanPass;
     class ProgressTimer;
+    /** Each entry's place in each sort order (by order), and which orders are known. */
+    struct SortRanks
+    {
+        std::vector<std::array<uint32_t, 4>> places;
+        std::array<bool, 4> known{};
+    };
+    /** Ranks the entries in every order and puts them in `type`'s; any thread. */
+    static SortRanks rankEntries (std::vector<RecordingEntry>& entries, SortType type);
     /** Called with each row as a pass finds it (before split recordings are joined). */
     using RowFound = std::function<void (const RecordingEntry&)>;
 
@@ -139,13 +154,17 @@ private:
                                                    const std::function<bool()>& exitAsked, const RowFound& found = {});
     /** Installs the rows the current pass has found so far, if any are new. */
     void deliverProgress();
-    /** Returns the first file of the selected recording, or empty. */
-    juce::String selectedFirstFile() const;
-    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
+    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, SortRanks resultRanks, SortType sortedBy);
     void locationChanged();
-    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
-    /** Sorts the entries when `sort` says so, then selects the one whose first file is path. */
-    void sortAndReselect (const juce::String& path, bool sort = true);
+    void deliverResults (std::vector<RecordingEntry> results, SortRanks resultRanks, SortType sortedBy);
+    /** Puts the entries in `sortType`'s order; `source` gets, per place, the index the
+        entry there had (empty when nothing moved). */
+    void putInOrder (std::vector<uint32_t>& source);
+    /** Puts the entries in the order chosen and tells the list. */
+    void resort();
+    /** Moves the selection and the ticks with their entries and tells listChanged: the
+        entries replaced `previous`, or were moved (`moved` gives each one's new index). */
+    void announceChange (const std::vector<RecordingEntry>* previous, const std::vector<uint32_t>* moved);
     void selectionChanged (int32_t index);
     void renameSelection (const juce::String& name);
     void recolourSelection (int32_t colour);
@@ -158,11 +177,15 @@ private:
 
     const std::shared_ptr<juce::AudioFormatManager> formatManager;
     std::vector<RecordingEntry> entries;
+    SortRanks ranks; // beside the entries, in their order; message thread
     mutable std::mutex entriesMutex;
+    // What listChanged is telling, for placesNow().
+    bool changing = false;
+    const std::vector<RecordingEntry>* previousEntries = nullptr;
+    const std::vector<uint32_t>* movedTo = nullptr;
     std::map<std::string, std::string> names;
     std::map<std::string, int32_t> colours;
     std::atomic<bool> showStorage{false};
-    std::atomic<int32_t> scanSelection{-1};
 
     /** The passes not yet ended, the current one last; message thread. */
     std::vector<std::unique_ptr<ScanPass>> passes;
