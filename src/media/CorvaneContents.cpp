@@ -292,6 +292,16 @@ public:
         };
         auto results = std::make_shared<std::vector<RecordingEntry>> (showStorage ? scanShowStorage (*formats, folder, exitAsked, found)
                                                                                   : scanFolder (*formats, folder, tag, exitAsked, found));
+        {
+            // The whole result follows: the copies of the rows so far are freed here, not by
+            // the message thread where the pass is freed (100000 takes: tens of ms).
+            std::vector<RecordingEntry> shownSoFar;
+            {
+                std::lock_guard<std::mutex> guard (progress->lock);
+                shownSoFar.swap (progress->rows);
+                progress->fresh = false;
+            }
+        }
         // Sorted here, off the message thread, in the order asked for when the pass began;
         // the other orders are ranked too, so that a change of order only moves entries.
         auto ranks = std::make_shared<SortRanks> (rankEntries (*results, sortType));
