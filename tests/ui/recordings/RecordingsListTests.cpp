@@ -765,3 +765,51 @@ TEST_F (ListTest, TicksOpenRowsAndTheSelectionStayWithTheirTakesOverASortAndARes
     EXPECT_EQ (list().tickedCount.get(), 0);
     checkDrawn();
 }
+
+// Into an empty list the rows found so far are listed while the pass runs; a row opened and
+// a row selected among them stay so when the whole result replaces them.
+TEST_F (ListTest, ARowOpenedWhileTheFirstPassRunsStaysOpenOnceItsResultArrives)
+{
+    const auto dir = temp.dir.getChildFile ("Slow");
+    rec::wav (dir.getChildFile ("a.wav"), 48000.0, 48000);
+    rec::markedWav (dir.getChildFile ("b.wav"), 8000.0, 16000, 4);
+    // Read last, and by no format but the one that holds it.
+    rec::put (dir.getChildFile ("z.wav"), juce::MemoryBlock ("not a recording", 15));
+    auto* hold = new HeldRead ("z.wav");
+    formats.registerFormat (hold, false);
+    hold->armed = true;
+    hold->released.reset();
+    panel.location.set (dir.getFullPathName());
+    ASSERT_TRUE (hold->held.wait (10000));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return list().getNumRows() == 2; },
+                                                       10000))
+        << "the rows before the slow file are listed";
+    EXPECT_TRUE (contents.scanning.get());
+
+    const int b = indexNamed ("b");
+    pressRow (indexNamed ("a"));
+    list().setRowOpen (b, true);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !list().getRow (b).isAnimating(); },
+                                                       10000));
+    hold->armed = false;
+    hold->released.signal();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents.scanning.get(); },
+                                                       10000));
+    testing_support::deliverPostedMessages();
+
+    ASSERT_EQ (list().getNumRows(), 2);
+    const int a = indexNamed ("a");
+    EXPECT_EQ (contents.selectedIndex.get(), a);
+    EXPECT_TRUE (list().isRowOpen (indexNamed ("b")));
+    EXPECT_FALSE (list().isRowOpen (a));
+    auto* open = list().findRowComponent (indexNamed ("b"));
+    ASSERT_NE (open, nullptr);
+    EXPECT_TRUE (open->expanded.get());
+    EXPECT_EQ (open->getHeight(), 79 + 30 * open->getChapterCount());
+    EXPECT_NE (open->findChapterLine (0), nullptr) << "its lines are drawn";
+    ASSERT_NE (list().findRowComponent (a), nullptr);
+    EXPECT_TRUE (list().findRowComponent (a)->current.get());
+}
