@@ -348,10 +348,16 @@ CorvaneContents::CorvaneContents (std::shared_ptr<juce::AudioFormatManager> form
                                    { selectionChanged (index); });
     sortType.changed.connect ([this] (SortType)
                               { resort(); });
+    // Only a change from outside renames or recolours: the selection's own name and colour,
+    // shown in them when it changes, would recolour every ticked recording with the first's.
     selectedName.changed.connect ([this] (const juce::String& name)
-                                  { renameSelection (name); });
+                                  {
+                                      if (!showingSelection)
+                                          renameSelection (name); });
     selectedColour.changed.connect ([this] (int32_t colour)
-                                    { recolourSelection (colour); });
+                                    {
+                                        if (!showingSelection)
+                                            recolourSelection (colour); });
 }
 
 namespace
@@ -923,6 +929,7 @@ std::vector<int32_t> CorvaneContents::placesNow (const std::vector<int32_t>& bef
 void CorvaneContents::selectionChanged (int32_t index)
 {
     const auto count = (int32_t)entries.size();
+    const juce::ScopedValueSetter<bool> showing (showingSelection, true);
 
     int32_t colour = -1;
     if (index == -2 && !tickedIndices.empty())

@@ -68,6 +68,9 @@ public:
     Property_Base<int32_t> selectedColour{-1};
     /** Name of the selection; setting it renames a single selected recording. */
     Property_Base<juce::String> selectedName;
+    /** True while `selectedColour` and `selectedName` take a new selection's own colour and
+        name: nothing is to be recoloured or renamed then. */
+    bool isShowingSelection() const noexcept { return showingSelection; }
     /** The waveform selection in samples. */
     Property_Base<uint64_t> selectionStart{uint64_t{0}};
     Property_Base<uint64_t> selectionEnd{uint64_t{0}};
@@ -181,6 +184,7 @@ private:
     mutable std::mutex entriesMutex;
     // What listChanged is telling, for placesNow().
     bool changing = false;
+    bool showingSelection = false; // inside selectionChanged()
     const std::vector<RecordingEntry>* previousEntries = nullptr;
     const std::vector<uint32_t>* movedTo = nullptr;
     std::map<std::string, std::string> names;

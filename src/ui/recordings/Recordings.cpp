@@ -1040,6 +1040,8 @@ void Recordings::selectedIndexChanged (int32_t index)
 
 void Recordings::applyColour (int32_t colourIndex)
 {
+    if (contents.isShowingSelection())
+        return; // the selection's own colour, not a recolour
     std::vector<int> targets;
     const auto index = contents.selectedIndex.get();
     if (index >= 0)
@@ -1060,6 +1062,8 @@ void Recordings::applyColour (int32_t colourIndex)
 
 void Recordings::renameSelected (const juce::String& text)
 {
+    if (contents.isShowingSelection())
+        return; // the selection's own name
     const auto index = contents.selectedIndex.get();
     if (index < 0 || index >= (int)rows.size())
         return;

@@ -813,3 +813,43 @@ TEST_F (ListTest, ARowOpenedWhileTheFirstPassRunsStaysOpenOnceItsResultArrives)
     ASSERT_NE (list().findRowComponent (a), nullptr);
     EXPECT_TRUE (list().findRowComponent (a)->current.get());
 }
+
+// The selection's colour is shown in the model's `selectedColour`, which a user sets to
+// recolour: showing the first ticked take's colour, after a tick or a new order, recolours
+// neither the other ticked takes nor their rows, and writes no store.
+TEST_F (ListTest, TicksOverTakesOfTwoColoursAndANewOrderRecolourNothing)
+{
+    show (flatFolder());
+    const auto colourOf = [this] (const char* name)
+    { return contents.getColour (contents.getEntry (indexNamed (name))); };
+    pressRow (indexNamed ("one"));
+    contents.selectedColour.set (3); // the user recolours it
+    pressRow (indexNamed ("two"));
+    contents.selectedColour.set (5);
+    contents.selectedIndex.set (-1);
+    ASSERT_EQ (colourOf ("one"), 3);
+    ASSERT_EQ (colourOf ("two"), 5);
+    const auto store = contents.getRecordingNamesFile();
+    const auto saved = store.loadFileAsString();
+
+    list().setRowTicked (indexNamed ("two"), true);
+    list().setRowTicked (indexNamed ("one"), true);
+    for (const auto order : {CorvaneContents::Oldest, CorvaneContents::Longest, CorvaneContents::Shortest})
+    {
+        contents.sortType.set (order);
+        ASSERT_EQ (contents.tickedIndices.size(), 2u) << (int)order;
+        EXPECT_EQ (colourOf ("one"), 3) << (int)order;
+        EXPECT_EQ (colourOf ("two"), 5) << (int)order;
+        EXPECT_EQ (list().getRowColour (indexNamed ("one")), 3) << (int)order;
+        EXPECT_EQ (list().getRowColour (indexNamed ("two")), 5) << (int)order;
+        EXPECT_EQ (contents.selectedColour.get(), contents.getColour (contents.getEntry (contents.tickedIndices.front())))
+            << "the first ticked take's colour is shown";
+    }
+    EXPECT_EQ (store.loadFileAsString(), saved) << "nothing was written";
+
+    contents.selectedColour.set (7); // a recolour of the ticked takes
+    EXPECT_EQ (colourOf ("one"), 7);
+    EXPECT_EQ (colourOf ("two"), 7);
+    EXPECT_EQ (list().getRowColour (indexNamed ("one")), 7);
+    EXPECT_EQ (colourOf ("three"), 0) << "only the ticked ones";
+}
