@@ -884,6 +884,7 @@ void CorvaneContents::announceChange (const std::vector<RecordingEntry>* previou
     changing = false;
     previousEntries = nullptr;
     movedTo = nullptr;
+    previousPlaces.clear();
 }
 
 std::vector<int32_t> CorvaneContents::placesNow (const std::vector<int32_t>& before) const
@@ -907,22 +908,32 @@ std::vector<int32_t> CorvaneContents::placesNow (const std::vector<int32_t>& bef
         return after;
     }
     // A new list: an entry is found again by its first file. Only the asked ones are
-    // looked up, so a list with nothing ticked or open costs nothing here.
+    // looked up, once each per change (the model's ticks, then the list's rows), so a list
+    // with nothing ticked or open costs nothing here.
+    const auto& previous = *previousEntries;
+    if (previousPlaces.size() != previous.size())
+        previousPlaces.assign (previous.size(), notLookedUp);
     const auto path = [] (const RecordingEntry& e)
-    { return e.files.isEmpty() ? std::string_view() : std::string_view (e.files[0].toRawUTF8()); };
-    std::unordered_map<std::string_view, std::vector<size_t>> wanted;
-    for (size_t k = 0; k < before.size(); ++k)
-        if (before[k] >= 0 && before[k] < (int32_t)previousEntries->size())
-            wanted[path ((*previousEntries)[(size_t)before[k]])].push_back (k);
+    { return e.files.isEmpty() ? std::string_view() : std::string_view (e.files.getReference (0).toRawUTF8()); };
+    std::unordered_map<std::string_view, uint32_t> wanted;
+    wanted.reserve (before.size());
+    for (const auto b : before)
+        if (b >= 0 && b < (int32_t)previous.size() && previousPlaces[(size_t)b] == notLookedUp)
+        {
+            previousPlaces[(size_t)b] = -1;
+            wanted.emplace (path (previous[(size_t)b]), (uint32_t)b);
+        }
     auto left = wanted.size();
     for (int32_t i = 0; i < count && left > 0; ++i)
-        if (const auto found = wanted.find (path (entries[(size_t)i])); found != wanted.end() && !found->second.empty())
+        if (const auto found = wanted.find (path (entries[(size_t)i])); found != wanted.end())
         {
-            for (const auto k : found->second)
-                after[k] = i;
-            found->second.clear();
+            previousPlaces[found->second] = i;
+            wanted.erase (found);
             --left;
         }
+    for (size_t k = 0; k < before.size(); ++k)
+        if (before[k] >= 0 && before[k] < (int32_t)previous.size())
+            after[k] = previousPlaces[(size_t)before[k]];
     return after;
 }
 

@@ -187,6 +187,8 @@ private:
     bool showingSelection = false; // inside selectionChanged()
     const std::vector<RecordingEntry>* previousEntries = nullptr;
     const std::vector<uint32_t>* movedTo = nullptr;
+    static constexpr int32_t notLookedUp = -2;
+    mutable std::vector<int32_t> previousPlaces; // per previous entry: its index now, -1 gone
     std::map<std::string, std::string> names;
     std::map<std::string, int32_t> colours;
     std::atomic<bool> showStorage{false};
