@@ -42,8 +42,10 @@ struct ListedFolder
                                                                          if (n >= 0)
                                                                              ++lists; });
         contents.location.forceSet (folder.getFullPathName());
+        // The rows found so far are listed while the pass runs: the folder is listed once
+        // the pass has ended.
         ok = testing_support::runMessageLoopUntil ([&]
-                                                   { return lists > 0; },
+                                                   { return lists > 0 && !contents.scanning.get(); },
                                                    600000);
     }
 
@@ -224,7 +226,8 @@ const juce::File& recordingsTakesFolder (int takes)
 /** A scan result of {takes} short takes arriving in the list on the display (the model's
     hand-over, sort and names included), then a change of the sort order: the longest the
     message loop waited (its time, the listing's and the sort's in the counters), beside the
-    plain-rows anchor; and the memory the listed list holds. */
+    plain-rows anchor; and the memory the listed list holds. With {, 1} every row is ticked
+    first, and each result and each order carries every tick to its take's new place. */
 static void BM_RecordingsListAndSortGap (benchmark::State& state)
 {
     const auto takes = (int)state.range (0);
@@ -237,6 +240,12 @@ static void BM_RecordingsListAndSortGap (benchmark::State& state)
     const auto before = recordingsBenchResidentKiB();
     auto shown = std::make_unique<RecordingsShownList> (listed);
     auto& list = shown->list;
+    const bool ticked = state.range (1) != 0;
+    if (ticked)
+    {
+        list.rebuild(); // the rows of the listed folder, to tick
+        list.selectAll();
+    }
     int lists = 0;
     sigslot::scoped_connection counting = listed.contents.listChanged.connect ([&lists] (int32_t n)
                                                                                {
@@ -264,6 +273,8 @@ static void BM_RecordingsListAndSortGap (benchmark::State& state)
         sorting = std::max (sorting, s);
         state.SetIterationTime (std::max (l, s) / 1000.0);
     }
+    if (ticked && list.tickedCount.get() != takes)
+        state.SkipWithError ("the ticks were not kept");
     state.counters["rows"] = list.getNumRows();
     state.counters["listingGapMs"] = listing;
     state.counters["sortGapMs"] = sorting;
@@ -271,7 +282,7 @@ static void BM_RecordingsListAndSortGap (benchmark::State& state)
     counting.disconnect();
     shown.reset();
 }
-BENCHMARK (BM_RecordingsListAndSortGap)->Arg (3000)->Arg (100000)->Iterations (4)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RecordingsListAndSortGap)->Args ({3000, 0})->Args ({100000, 0})->Args ({100000, 1})->Iterations (4)->UseManualTime()->Unit (benchmark::kMillisecond);
 
 /** A take with {markers} cue points inside its length, its chapter lines opened and closed
     in the list on the display: the longest the message loop waited, the memory the open

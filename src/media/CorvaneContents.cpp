@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace
@@ -161,13 +163,9 @@ bool isSortType (CorvaneContents::SortType type)
     return type >= CorvaneContents::Latest && type <= CorvaneContents::Shortest;
 }
 
-/** Puts the entries in the order: compact keys are sorted and each entry is moved once into
-    its place. A sort of the entries themselves swapped names, files and markers at every
-    step and compared names character by character: 130 ms at 100000 takes. */
-void sortEntries (std::vector<RecordingEntry>& entries, CorvaneContents::SortType type)
+/** Returns the sort keys of the entries, in their order. */
+std::vector<SortKey> sortKeys (const std::vector<RecordingEntry>& entries)
 {
-    if (!isSortType (type))
-        return;
     std::vector<SortKey> keys;
     keys.reserve (entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
@@ -177,27 +175,43 @@ void sortEntries (std::vector<RecordingEntry>& entries, CorvaneContents::SortTyp
         // then run past the keys.
         keys.push_back ({SortName (e.showName), SortName (e.name), e.created, std::isnan (e.length) ? 0.0 : e.length, (uint32_t)i});
     }
+    return keys;
+}
+
+/** Returns, for each place of the order, the index of the entry that goes there. Equal
+    keys keep the order they come in, so every order is the same each time. The keys are
+    sorted themselves: a sort of the entries swapped names, files and markers at every step
+    and compared names character by character (130 ms at 100000 takes). */
+std::vector<uint32_t> placesInOrder (std::vector<SortKey> keys, CorvaneContents::SortType type)
+{
     std::sort (keys.begin(), keys.end(), [type] (const SortKey& a, const SortKey& b)
-               { return keyBefore (type, a, b); });
+               { return keyBefore (type, a, b) || (!keyBefore (type, b, a) && a.index < b.index); });
     std::vector<uint32_t> source (keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         source[i] = keys[i].index;
-    keys.clear();
-    // Each cycle of the order is followed once: place i takes the entry from source[i].
+    return source;
+}
+
+/** Puts the items in the order `source` gives (place i takes the item at source[i]),
+    moving each item once; `source` is used up. */
+template <typename Item>
+void permute (std::vector<Item>& items, std::vector<uint32_t>& source)
+{
+    // Each cycle of the order is followed once.
     for (size_t start = 0; start < source.size(); ++start)
     {
         if (source[start] == start)
             continue;
-        auto held = std::move (entries[start]);
+        auto held = std::move (items[start]);
         auto place = start;
         while (source[place] != start)
         {
             const auto from = source[place];
-            entries[place] = std::move (entries[from]);
+            items[place] = std::move (items[from]);
             source[place] = (uint32_t)place;
             place = from;
         }
-        entries[place] = std::move (held);
+        items[place] = std::move (held);
         source[place] = (uint32_t)place;
     }
 }
@@ -256,6 +270,29 @@ struct CorvaneContents::ScanOutcome
     size_t held = 0;    // reads let go that have not answered yet
 };
 
+CorvaneContents::SortRanks CorvaneContents::rankEntries (std::vector<RecordingEntry>& entries, SortType type)
+{
+    SortRanks result;
+    if (!isSortType (type))
+        return result;
+    const auto keys = sortKeys (entries);
+    result.places.resize (entries.size());
+    std::vector<uint32_t> current;
+    for (const auto order : {Latest, Oldest, Longest, Shortest})
+    {
+        auto source = placesInOrder (keys, order);
+        for (size_t place = 0; place < source.size(); ++place)
+            result.places[source[place]][(size_t)order] = (uint32_t)place;
+        result.known[(size_t)order] = true;
+        if (order == type)
+            current = std::move (source);
+    }
+    auto forRanks = current;
+    permute (entries, current);
+    permute (result.places, forRanks);
+    return result;
+}
+
 /** One scan pass on a thread of its own. The owner waits, bounded, for every pass before it
     goes; a pass held longer is let go to the process's retired threads. The files are read
     in order on a reader thread of the pass, which the pass watches: a read that outlasts
@@ -266,15 +303,14 @@ struct CorvaneContents::ScanOutcome
 class CorvaneContents::ScanPass : public juce::Thread
 {
 public:
-    /** Made on the message thread, which takes the selection the result reselects. */
-    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, juce::String selected, SortType sort)
+    /** Made on the message thread. */
+    ScanPass (CorvaneContents& o, juce::File f, juce::String t, bool storage, SortType sort)
         : juce::Thread ("CorvaneContents")
         , owner (&o)
         , formats (o.formatManager)
         , folder (std::move (f))
         , tag (std::move (t))
         , showStorage (storage)
-        , selectedPath (std::move (selected))
         , sortType (sort)
         , readBoundMs (o.fileReadBoundMs)
         , alive (o.lifeToken)
@@ -318,12 +354,13 @@ public:
         }
         if (!showStorage)
             joinAndChapter (*results);
-        // Sorted here, off the message thread, in the order asked for when the pass began.
-        sortEntries (*results, sortType);
-        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, selected = selectedPath, sorted = sortType]
+        // Sorted here, off the message thread, in the order asked for when the pass began;
+        // the other orders are ranked too, so that a change of order only moves entries.
+        auto ranks = std::make_shared<SortRanks> (rankEntries (*results, sortType));
+        juce::MessageManager::callAsync ([o = owner, pass = this, alive = alive, results, ranks, sorted = sortType]
                                          {
                                              if (alive.lock() != nullptr)
-                                                 o->passEnded (pass, std::move (*results), selected, sorted); });
+                                                 o->passEnded (pass, std::move (*results), std::move (*ranks), sorted); });
     }
 
     /** Joins split recordings and builds their chapters (flat folders). */
@@ -461,7 +498,6 @@ private:
     const juce::File folder;
     const juce::String tag;
     const bool showStorage;
-    const juce::String selectedPath;
     const SortType sortType;
     const int readBoundMs;
     const std::weak_ptr<int> alive; // taken on the message thread, where the owner resets it
@@ -497,20 +533,17 @@ CorvaneContents::CorvaneContents (std::shared_ptr<juce::AudioFormatManager> form
     selectedIndex.changed.connect ([this] (int32_t index)
                                    { selectionChanged (index); });
     sortType.changed.connect ([this] (SortType)
-                              {
-                                  const auto index = selectedIndex.get();
-                                  juce::String path;
-                                  {
-                                      std::lock_guard<std::mutex> guard (entriesMutex);
-                                      if (index >= 0 && index < (int)entries.size())
-                                          path = entries[(size_t)index].files[0];
-                                  }
-                                  sortAndReselect (path);
-                                  listChanged ((int32_t)entries.size()); });
+                              { resort(); });
+    // Only a change from outside renames or recolours: the selection's own name and colour,
+    // shown in them when it changes, would recolour every ticked recording with the first's.
     selectedName.changed.connect ([this] (const juce::String& name)
-                                  { renameSelection (name); });
+                                  {
+                                      if (!showingSelection)
+                                          renameSelection (name); });
     selectedColour.changed.connect ([this] (int32_t colour)
-                                    { recolourSelection (colour); });
+                                    {
+                                        if (!showingSelection)
+                                            recolourSelection (colour); });
 }
 
 namespace
@@ -624,6 +657,7 @@ void CorvaneContents::locationChanged()
         std::lock_guard<std::mutex> guard (entriesMutex);
         tickedIndices.clear();
         entries.clear();
+        ranks = {};
         names.clear();
         colours.clear();
     }
@@ -635,7 +669,6 @@ void CorvaneContents::locationChanged()
 void CorvaneContents::rescan()
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
-    tickedIndices.clear();
     const juce::File folder (juce::File::isAbsolutePath (location.get()) ? location.get() : juce::String());
     // Every pass over a folder takes its time, a show storage (folders only) as well.
     scanning.set (folder != juce::File() && folder.isDirectory());
@@ -646,14 +679,7 @@ void CorvaneContents::rescan()
         rescanAfterPass = true;
         return;
     }
-    juce::String selectedPath;
-    {
-        std::lock_guard<std::mutex> guard (entriesMutex);
-        const auto index = scanSelection.load();
-        if (index >= 0 && index < (int)entries.size())
-            selectedPath = entries[(size_t)index].files[0];
-    }
-    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), selectedPath, sortType.get()));
+    passes.push_back (std::make_unique<ScanPass> (*this, folder, deviceTag.get(), showStorage.load(), sortType.get()));
     currentPass = passes.back().get();
     currentPass->startThread();
 
@@ -681,13 +707,6 @@ void CorvaneContents::stopWatching()
     watched.reset();
     if (progressTimer != nullptr)
         progressTimer->stopTimer();
-}
-
-juce::String CorvaneContents::selectedFirstFile() const
-{
-    const auto index = selectedIndex.get();
-    std::lock_guard<std::mutex> guard (entriesMutex);
-    return index >= 0 && index < (int)entries.size() ? entries[(size_t)index].files[0] : juce::String();
 }
 
 void CorvaneContents::deliverProgress()
@@ -722,25 +741,34 @@ void CorvaneContents::deliverProgress()
     if (!fresh)
         return;
 
-    const auto path = selectedFirstFile();
     if (ended && showStorage)
     {
+        // The late rows join the list as it is.
         std::lock_guard<std::mutex> guard (entriesMutex);
+        std::vector<RecordingEntry> whole;
+        whole.reserve (entries.size() + rows.size());
+        whole.insert (whole.end(), entries.begin(), entries.end());
         for (auto& row : rows)
-            entries.push_back (std::move (row));
+            whole.push_back (std::move (row));
+        rows.swap (whole);
     }
-    else
+    else if (!showStorage)
+        ScanPass::joinAndChapter (rows);
+    // Rows so far (or late ones) are few next to a whole result, and sorted here for the
+    // order shown only.
+    std::vector<uint32_t> source;
+    if (isSortType (sortType.get()))
+        source = placesInOrder (sortKeys (rows), sortType.get());
+    permute (rows, source);
     {
-        if (!showStorage)
-            ScanPass::joinAndChapter (rows);
         std::lock_guard<std::mutex> guard (entriesMutex);
         entries.swap (rows);
+        ranks = {};
     }
-    sortAndReselect (path);
     if (!ended && !std::exchange (progressShown, true))
         loadRecordingNames();
     countNew();
-    listChanged ((int32_t)entries.size());
+    announceChange (&rows, nullptr);
 }
 
 void CorvaneContents::stop()
@@ -755,7 +783,7 @@ void CorvaneContents::stop()
         scanning.set (false);
 }
 
-void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
+void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> results, SortRanks resultRanks, SortType sortedBy)
 {
     CORVANE_ASSERT_MESSAGE_THREAD();
     const bool current = pass == currentPass;
@@ -774,9 +802,8 @@ void CorvaneContents::passEnded (ScanPass* pass, std::vector<RecordingEntry> res
     if (!current)
         return;
     stopWatching();
-    // A row of the part shown may have been selected meanwhile: it stays selected.
-    const auto reselect = std::exchange (progressShown, false) ? selectedFirstFile() : selectedPath;
-    deliverResults (std::move (results), reselect, sortedBy);
+    progressShown = false;
+    deliverResults (std::move (results), std::move (resultRanks), sortedBy);
     if (std::exchange (rescanAfterPass, false))
     {
         rescan();
@@ -806,6 +833,7 @@ void CorvaneContents::clear()
         std::lock_guard<std::mutex> guard (entriesMutex);
         tickedIndices.clear();
         entries.clear();
+        ranks = {};
         names.clear();
         colours.clear();
     }
@@ -996,12 +1024,22 @@ private:
 constexpr size_t entriesFreedElsewhere = 1000;
 } // namespace
 
-void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy)
+void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, SortRanks resultRanks, SortType sortedBy)
 {
     {
         std::lock_guard<std::mutex> guard (entriesMutex);
         entries.swap (results);
+        ranks = std::move (resultRanks);
     }
+    // The pass sorted them; only an order chosen while it ran moves them again here.
+    std::vector<uint32_t> source;
+    if (sortedBy != sortType.get())
+        putInOrder (source);
+    loadRecordingNames();
+    countNew();
+    if (scanning.get())
+        scanning.set (false);
+    announceChange (&results, nullptr);
     if (results.size() >= entriesFreedElsewhere)
     {
         // Nothing else holds the old entries now; if no thread starts they are freed here.
@@ -1009,36 +1047,138 @@ void CorvaneContents::deliverResults (std::vector<RecordingEntry> results, const
         if (disposal->startThread())
             RetiredThreads::shared().retire (std::move (disposal));
     }
-    // The pass sorted them; only an order chosen while it ran sorts them again here.
-    sortAndReselect (selectedPath, sortedBy != sortType.get());
-    loadRecordingNames();
-    countNew();
-    if (scanning.get())
-        scanning.set (false);
-    listChanged ((int32_t)entries.size());
 }
 
-void CorvaneContents::sortAndReselect (const juce::String& path, bool sort)
+void CorvaneContents::putInOrder (std::vector<uint32_t>& source)
 {
-    if (sort)
+    const auto type = sortType.get();
+    source.clear();
+    if (!isSortType (type))
+        return;
+    const auto t = (size_t)type;
+    if (ranks.places.size() != entries.size())
+        ranks = {};
+    if (ranks.known[t])
     {
-        std::lock_guard<std::mutex> guard (entriesMutex); // the moves change what a scan reads
-        sortEntries (entries, sortType.get());
+        // Ranked when the entries came: only the moves are left.
+        source.resize (entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            source[ranks.places[i][t]] = (uint32_t)i;
     }
-    int32_t index = -1;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].files[0] == path)
+    else
+    {
+        source = placesInOrder (sortKeys (entries), type);
+        if (ranks.places.empty() && !entries.empty())
+            ranks.places.resize (entries.size());
+        for (size_t place = 0; place < source.size(); ++place)
+            ranks.places[source[place]][t] = (uint32_t)place;
+        ranks.known[t] = true;
+    }
+    auto forEntries = source, forRanks = source;
+    std::lock_guard<std::mutex> guard (entriesMutex); // the moves change what a scan reads
+    permute (entries, forEntries);
+    permute (ranks.places, forRanks);
+}
+
+void CorvaneContents::resort()
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    std::vector<uint32_t> source;
+    putInOrder (source);
+    // Where each entry went, for the selection, the ticks and the list's own records.
+    std::vector<uint32_t> moved;
+    if (!source.empty())
+    {
+        moved.resize (source.size());
+        for (size_t place = 0; place < source.size(); ++place)
+            moved[source[place]] = (uint32_t)place;
+    }
+    announceChange (nullptr, &moved);
+}
+
+void CorvaneContents::announceChange (const std::vector<RecordingEntry>* previous, const std::vector<uint32_t>* moved)
+{
+    previousEntries = previous;
+    movedTo = moved != nullptr && !moved->empty() ? moved : nullptr;
+    changing = true;
+    // The selection and the ticks stay with their recordings.
+    const auto selected = selectedIndex.get();
+    auto before = tickedIndices;
+    if (selected >= 0)
+        before.push_back (selected);
+    const auto after = placesNow (before);
+    tickedIndices.clear();
+    for (size_t i = 0; i + (selected >= 0 ? 1 : 0) < after.size(); ++i)
+        if (after[i] >= 0)
+            tickedIndices.push_back (after[i]);
+    std::sort (tickedIndices.begin(), tickedIndices.end());
+    if (selected >= 0)
+        selectedIndex.forceSet (after.back());
+    else if (selected == -2 && tickedIndices.empty())
+        selectedIndex.forceSet (-1);
+    else
+        selectedIndex.forceSet (selected); // the name and the colour of what is ticked now
+    listChanged ((int32_t)entries.size());
+    changing = false;
+    previousEntries = nullptr;
+    movedTo = nullptr;
+    previousPlaces.clear();
+}
+
+std::vector<int32_t> CorvaneContents::placesNow (const std::vector<int32_t>& before) const
+{
+    CORVANE_ASSERT_MESSAGE_THREAD();
+    const auto count = (int32_t)entries.size();
+    std::vector<int32_t> after (before.size(), -1);
+    if (!changing || (previousEntries == nullptr && movedTo == nullptr))
+    {
+        // Nothing moved.
+        for (size_t k = 0; k < before.size(); ++k)
+            if (before[k] >= 0 && before[k] < count)
+                after[k] = before[k];
+        return after;
+    }
+    if (movedTo != nullptr)
+    {
+        for (size_t k = 0; k < before.size(); ++k)
+            if (before[k] >= 0 && before[k] < (int32_t)movedTo->size())
+                after[k] = (int32_t)(*movedTo)[(size_t)before[k]];
+        return after;
+    }
+    // A new list: an entry is found again by its first file. Only the asked ones are
+    // looked up, once each per change (the model's ticks, then the list's rows), so a list
+    // with nothing ticked or open costs nothing here.
+    const auto& previous = *previousEntries;
+    if (previousPlaces.size() != previous.size())
+        previousPlaces.assign (previous.size(), notLookedUp);
+    const auto path = [] (const RecordingEntry& e)
+    { return e.files.isEmpty() ? std::string_view() : std::string_view (e.files.getReference (0).toRawUTF8()); };
+    std::unordered_map<std::string_view, uint32_t> wanted;
+    wanted.reserve (before.size());
+    for (const auto b : before)
+        if (b >= 0 && b < (int32_t)previous.size() && previousPlaces[(size_t)b] == notLookedUp)
         {
-            index = (int32_t)i;
-            break;
+            previousPlaces[(size_t)b] = -1;
+            wanted.emplace (path (previous[(size_t)b]), (uint32_t)b);
         }
-    selectedIndex.forceSet (index);
+    auto left = wanted.size();
+    for (int32_t i = 0; i < count && left > 0; ++i)
+        if (const auto found = wanted.find (path (entries[(size_t)i])); found != wanted.end())
+        {
+            previousPlaces[found->second] = i;
+            wanted.erase (found);
+            --left;
+        }
+    for (size_t k = 0; k < before.size(); ++k)
+        if (before[k] >= 0 && before[k] < (int32_t)previous.size())
+            after[k] = previousPlaces[(size_t)before[k]];
+    return after;
 }
 
 void CorvaneContents::selectionChanged (int32_t index)
 {
-    scanSelection = index;
     const auto count = (int32_t)entries.size();
+    const juce::ScopedValueSetter<bool> showing (showingSelection, true);
 
     int32_t colour = -1;
     if (index == -2 && !tickedIndices.empty())
@@ -1066,6 +1206,7 @@ void CorvaneContents::renameSelection (const juce::String& name)
     if (showStorage)
     {
         entry.name = name;
+        ranks = {}; // the name orders equal dates and lengths
         queueMetaWrite (entry.files[0], "name", name);
     }
     else

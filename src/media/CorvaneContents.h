@@ -7,6 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -27,17 +28,19 @@ class FileWriter;
     joined again).
 
     Threads: each scan pass runs on a thread "CorvaneContents" of its own and builds a
-    vector of its own, which the message thread installs under `entriesMutex`. The pass
-    reads each file on a reader thread of its own and waits for it a bounded time: a file
-    whose read does not answer by then (a stalled drive) is let go with its reader, the
-    pass goes on with the next files and ends without it, and its row is added to the
-    list once (if) its read answers. Into an empty list the rows found so far are
-    installed every quarter second while the pass runs, so a file that is slow to read
-    does not hide the ones before it either. A pass that a new location makes stale is
-    asked to end and left to end on its own time (a slow folder does not hold the
-    window); its result, and the rows its held reads find later, are dropped. A
-    show-storage recording's rename or recolour is written into its "Meta.xml" on the
-    "Meta writes" thread, one after the other. Everything else, the handlers of the properties included, runs on the
+    vector of its own, sorted and ranked in every order, which the message thread installs
+    under `entriesMutex`; a change of order then only moves the entries. The selection and
+    the ticks stay with their recordings over a new order and a new result. The pass reads
+    each file on a reader thread of its own and waits for it a bounded time: a file whose
+    read does not answer by then (a stalled drive) is let go with its reader, the pass goes
+    on with the next files and ends without it, and its row is added to the list once (if)
+    its read answers. Into an empty list the rows found so far are installed every quarter
+    second while the pass runs, so a file that is slow to read does not hide the ones
+    before it either. A pass that a new location makes stale is asked to end and left to
+    end on its own time (a slow folder does not hold the window); its result, and the rows
+    its held reads find later, are dropped. A show-storage recording's rename or recolour
+    is written into its "Meta.xml" on the "Meta writes" thread, one after the other.
+    Everything else, the handlers of the properties included, runs on the
     message thread.
 */
 class CorvaneContents
@@ -70,6 +73,9 @@ public:
     Property_Base<int32_t> selectedColour{-1};
     /** Name of the selection; setting it renames a single selected recording. */
     Property_Base<juce::String> selectedName;
+    /** True while `selectedColour` and `selectedName` take a new selection's own colour and
+        name: nothing is to be recoloured or renamed then. */
+    bool isShowingSelection() const noexcept { return showingSelection; }
     /** The waveform selection in samples. */
     Property_Base<uint64_t> selectionStart{uint64_t{0}};
     Property_Base<uint64_t> selectionEnd{uint64_t{0}};
@@ -90,6 +96,10 @@ public:
     const RecordingEntry& getEntry (int index) const;
     /** Returns the listed recordings (waits only for a hand-over in progress). */
     const std::vector<RecordingEntry>& getEntries() const;
+    /** While listChanged is told: where the entries that stood at the indices `before`
+        stand now (a new list finds them by their first file), -1 for those gone; at other
+        times the indices that are in the list. Message thread. */
+    std::vector<int32_t> placesNow (const std::vector<int32_t>& before) const;
 
     /** Returns the display name: the stored name of a flat-folder recording, else its own. */
     juce::String getName (const RecordingEntry& entry) const;
@@ -142,6 +152,14 @@ private:
     /** One file's read (a show recording's folder in show storage): its row, or none when
         it is no recording. It holds the formats it reads with, as it may outlive its pass. */
     using EntryRead = std::function<std::optional<RecordingEntry>()>;
+    /** Each entry's place in each sort order (by order), and which orders are known. */
+    struct SortRanks
+    {
+        std::vector<std::array<uint32_t, 4>> places;
+        std::array<bool, 4> known{};
+    };
+    /** Ranks the entries in every order and puts them in `type`'s; any thread. */
+    static SortRanks rankEntries (std::vector<RecordingEntry>& entries, SortType type);
 
     // A pass runs these and may outlive the model: they touch nothing of it.
     /** Returns one read per recording folder, in the folder's order. */
@@ -158,13 +176,17 @@ private:
     void deliverProgress();
     /** Stops showing what a pass reads later. */
     void stopWatching();
-    /** Returns the first file of the selected recording, or empty. */
-    juce::String selectedFirstFile() const;
-    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
+    void passEnded (ScanPass* pass, std::vector<RecordingEntry> results, SortRanks resultRanks, SortType sortedBy);
     void locationChanged();
-    void deliverResults (std::vector<RecordingEntry> results, const juce::String& selectedPath, SortType sortedBy);
-    /** Sorts the entries when `sort` says so, then selects the one whose first file is path. */
-    void sortAndReselect (const juce::String& path, bool sort = true);
+    void deliverResults (std::vector<RecordingEntry> results, SortRanks resultRanks, SortType sortedBy);
+    /** Puts the entries in `sortType`'s order; `source` gets, per place, the index the
+        entry there had (empty when nothing moved). */
+    void putInOrder (std::vector<uint32_t>& source);
+    /** Puts the entries in the order chosen and tells the list. */
+    void resort();
+    /** Moves the selection and the ticks with their entries and tells listChanged: the
+        entries replaced `previous`, or were moved (`moved` gives each one's new index). */
+    void announceChange (const std::vector<RecordingEntry>* previous, const std::vector<uint32_t>* moved);
     void selectionChanged (int32_t index);
     void renameSelection (const juce::String& name);
     void recolourSelection (int32_t colour);
@@ -177,11 +199,18 @@ private:
 
     const std::shared_ptr<juce::AudioFormatManager> formatManager;
     std::vector<RecordingEntry> entries;
+    SortRanks ranks; // beside the entries, in their order; message thread
     mutable std::mutex entriesMutex;
+    // What listChanged is telling, for placesNow().
+    bool changing = false;
+    bool showingSelection = false; // inside selectionChanged()
+    const std::vector<RecordingEntry>* previousEntries = nullptr;
+    const std::vector<uint32_t>* movedTo = nullptr;
+    static constexpr int32_t notLookedUp = -2;
+    mutable std::vector<int32_t> previousPlaces; // per previous entry: its index now, -1 gone
     std::map<std::string, std::string> names;
     std::map<std::string, int32_t> colours;
     std::atomic<bool> showStorage{false};
-    std::atomic<int32_t> scanSelection{-1};
 
     /** The passes not yet ended, the current one last; message thread. */
     std::vector<std::unique_ptr<ScanPass>> passes;

@@ -356,23 +356,38 @@ TEST_F (ContentsTest, ReSortingKeepsTheSelectedRecording)
     EXPECT_EQ (orderFor (CorvaneContents::Longest), "a,c,b");
     EXPECT_EQ (orderFor (CorvaneContents::Shortest), "b,c,a");
 
-    // Rescanning keeps it too: the pass remembers the selected file.
+    // Rescanning keeps it too: the selected recording is found again by its file.
     const int before = lists;
     contents.rescan();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return lists > before; }));
     EXPECT_EQ (contents.selectedIndex.get(), indexOfFile (b));
 
-    // Several ticked recordings are no single selection: a re-sort ends with none.
-    contents.tickedIndices = {0, 2};
+    // Ticked recordings stay ticked over a re-sort and a rescan, wherever they stand now.
+    const auto a = temp.dir.getChildFile ("a.wav"), c = temp.dir.getChildFile ("c.wav");
+    contents.tickedIndices = {indexOfFile (c), indexOfFile (a)}; // b,c,a: 1, 2
     contents.selectedIndex.set (-2);
     EXPECT_EQ (contents.selectedName.get(), "Multiple recordings");
-    contents.sortType.set (CorvaneContents::Longest);
-    EXPECT_EQ (contents.selectedIndex.get(), -1);
-    EXPECT_EQ (contents.selectedName.get(), "");
+    contents.sortType.set (CorvaneContents::Longest); // a,c,b
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    EXPECT_EQ (contents.selectedName.get(), "Multiple recordings");
+    contents.sortType.set (CorvaneContents::Shortest); // b,c,a
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{1, 2}));
+
+    ASSERT_TRUE (b.deleteFile());
+    const int rescanned = lists;
+    contents.rescan();
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{1, 2})) << "kept while the pass runs";
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return lists > rescanned && !contents.scanning.get(); }));
+    ASSERT_EQ (contents.getEntries().size(), 2u);
+    EXPECT_EQ (indexOfFile (c), 0);
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0, 1})) << "found again by their files";
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
 
     contents.tickedIndices = {1};
-    contents.selectedIndex.set (-2);
+    contents.selectedIndex.forceSet (-2); // as the list tells a change of its ticks
     EXPECT_EQ (contents.selectedName.get(), contents.getEntry (1).name) << "one ticked recording shows its own name";
 }
 

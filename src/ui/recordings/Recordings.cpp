@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -811,9 +812,18 @@ void Recordings::rebuild()
     for (auto& header : showItems)
         shows.emplace (header->getShowName(), header->expanded.get());
 
+    // Ticked and open rows stay so where their recordings stand now (a recording gone takes
+    // its state with it); the others have nothing to carry.
+    std::vector<int32_t> kept;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].ticked || rows[i].open)
+            kept.push_back ((int32_t)i);
+    std::vector<std::pair<bool, bool>> keptStates; // ticked, open
+    for (const auto i : kept)
+        keptStates.emplace_back (rows[(size_t)i].ticked, rows[(size_t)i].open);
+    const auto keptPlaces = contents.placesNow (kept);
+
     deleteRows();
-    if (tickedCount.get() != 0)
-        tickedCount.set (0);
 
     // The list is handed over on this thread only, never during the loop, so it is read in
     // place; each row keeps only what it shows and the components come with the view.
@@ -848,6 +858,11 @@ void Recordings::rebuild()
     for (auto& header : showItems)
         if (const auto show = shows.find (header->getShowName()); show != shows.end())
             header->expanded.set (show->second);
+
+    for (size_t k = 0; k < kept.size(); ++k)
+        if (const auto place = keptPlaces[k]; place >= 0 && place < (int32_t)rows.size())
+            std::tie (rows[(size_t)place].ticked, rows[(size_t)place].open) = keptStates[k];
+    tickedRowsChanged();
 
     applyFilters();
     rebuilding = wasRebuilding;
@@ -1025,6 +1040,8 @@ void Recordings::selectedIndexChanged (int32_t index)
 
 void Recordings::applyColour (int32_t colourIndex)
 {
+    if (contents.isShowingSelection())
+        return; // the selection's own colour, not a recolour
     std::vector<int> targets;
     const auto index = contents.selectedIndex.get();
     if (index >= 0)
@@ -1045,6 +1062,8 @@ void Recordings::applyColour (int32_t colourIndex)
 
 void Recordings::renameSelected (const juce::String& text)
 {
+    if (contents.isShowingSelection())
+        return; // the selection's own name
     const auto index = contents.selectedIndex.get();
     if (index < 0 || index >= (int)rows.size())
         return;

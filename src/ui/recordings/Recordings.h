@@ -215,7 +215,8 @@ public:
     void selectNewRecordings();
     /** Deletes every row and lays out again. */
     void clearRows();
-    /** Deletes and recreates every row and header from the contents. */
+    /** Deletes and recreates every row and header from the contents; a ticked or open row
+        stays so wherever its recording stands now. */
     void rebuild();
     /** Shows the rows that pass the colour filter and whose show is open. */
     void applyFilters();

@@ -264,41 +264,6 @@ TEST_F (ExportTest, DeleteRemovesOnlyTheSelectedRecordingsFolders)
     EXPECT_FALSE (panel.getDeleteButton().isVisible()) << "only on a console's storage";
 }
 
-namespace
-{
-/** A format of last resort that holds the scan at one recording while the test wants it
-    held, as a slow drive does, and reads nothing. */
-struct HeldRead final : juce::AudioFormat
-{
-    explicit HeldRead (juce::String heldName)
-        : juce::AudioFormat ("Held read", ".wav")
-        , name (std::move (heldName))
-    {
-    }
-    juce::Array<int> getPossibleSampleRates() override { return {}; }
-    juce::Array<int> getPossibleBitDepths() override { return {}; }
-    bool canDoStereo() override { return false; }
-    bool canDoMono() override { return false; }
-    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStream) override
-    {
-        const bool hold = armed.load() && fileOfStream (in).getFullPathName().contains (name);
-        if (deleteStream)
-            delete in;
-        if (hold)
-        {
-            held.signal();
-            released.wait (20000);
-        }
-        return nullptr;
-    }
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
-
-    const juce::String name;
-    std::atomic<bool> armed{false};
-    juce::WaitableEvent held, released{true};
-};
-} // namespace
-
 TEST_F (ExportTest, TwoDeletesDuringAHeldScanLeaveNeitherListed)
 {
     const auto dir = temp.dir.getChildFile ("Tandrel");

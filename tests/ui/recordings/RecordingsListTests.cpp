@@ -623,3 +623,233 @@ TEST_F (ListTest, TickingTheRowUnderALongOpenRowClosesItAndMovesTheTickedRowUp)
     EXPECT_TRUE (ticked->getTickBox().getToggleState());
     EXPECT_EQ (ticked->getBounds(), list().getRowBounds (plain));
 }
+
+// Ticks, open rows and the selection belong to the takes: a new order and a rescan's result
+// (one take gone, one new) keep them on the same takes, wherever those stand now, and the
+// rows are drawn so. Nothing changes while the pass runs.
+TEST_F (ListTest, TicksOpenRowsAndTheSelectionStayWithTheirTakesOverASortAndARescan)
+{
+    const auto dir = temp.dir.getChildFile ("Kept");
+    const auto plain = [&dir] (const char* name, double seconds)
+    { rec::wav (dir.getChildFile (juce::String (name) + ".wav"), 48000.0, (int)(48000.0 * seconds)); };
+    const auto marked = [&dir] (const char* name, double seconds, int markers)
+    { rec::markedWav (dir.getChildFile (juce::String (name) + ".wav"), 8000.0, (int)(8000.0 * seconds), markers); };
+    plain ("a", 1.0);
+    marked ("b", 2.0, 4);
+    plain ("c", 3.0);
+    marked ("d", 4.0, 3);
+    plain ("e", 5.0);
+    show (dir);
+
+    const auto names = [this]
+    {
+        juce::StringArray order;
+        for (int i = 0; i < list().getNumRows(); ++i)
+            order.add (list().getRowName (i));
+        return order.joinIntoString (",");
+    };
+    const auto state = [this] (bool (Recordings::*of) (int) const)
+    {
+        juce::StringArray which;
+        for (int i = 0; i < list().getNumRows(); ++i)
+            if ((list().*of) (i))
+                which.add (list().getRowName (i));
+        return which.joinIntoString (",");
+    };
+    // The rows stand one under the other at the height their state gives, and every row in
+    // view has a component that shows its take, its tick and its open state.
+    const auto checkDrawn = [this]
+    {
+        testing_support::deliverPostedMessages();
+        int y = 0;
+        for (int i = 0; i < list().getNumRows(); ++i)
+        {
+            const auto bounds = list().getRowBounds (i);
+            const auto chapters = (int)contents.getEntry (i).chapters.size();
+            EXPECT_EQ (bounds.getY(), y) << i;
+            EXPECT_EQ (bounds.getHeight(), list().isRowOpen (i) ? 79 + 30 * chapters : 64) << i;
+            y = bounds.getBottom();
+            if (bounds.getY() >= list().getViewport().getViewArea().getBottom())
+                continue;
+            auto* row = list().findRowComponent (i);
+            ASSERT_NE (row, nullptr) << i << " is in view";
+            EXPECT_EQ (row->getNameLabel().getText(), list().getRowName (i)) << i;
+            EXPECT_EQ (row->getBounds(), bounds) << i;
+            EXPECT_EQ (row->getTickBox().getToggleState(), list().isRowTicked (i)) << i;
+            EXPECT_EQ (row->expanded.get(), list().isRowOpen (i)) << i;
+            EXPECT_EQ (row->findChapterLine (0) != nullptr, list().isRowOpen (i)) << i << ": its first line";
+            EXPECT_EQ (row->current.get(), i == contents.selectedIndex.get()) << i;
+            EXPECT_EQ (isRowBlue (paintedAt (list(), {2, bounds.getY() + 32 - list().getViewport().getViewPositionY()})),
+                       list().isRowTicked (i) || i == contents.selectedIndex.get())
+                << i << ": drawn blue when ticked or selected";
+        }
+    };
+    const auto rescan = [this]
+    {
+        const int before = listed;
+        contents.rescan();
+        ASSERT_TRUE (waitForList (before));
+    };
+    const auto open = [this] (int i)
+    {
+        list().setRowOpen (i, true);
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return !list().getRow (i).isAnimating(); },
+                                                           10000));
+    };
+
+    contents.sortType.set (CorvaneContents::Longest);
+    ASSERT_EQ (names(), "e,d,c,b,a");
+    pressRow (indexNamed ("c"));
+    open (indexNamed ("d"));
+    open (indexNamed ("b"));
+    ASSERT_EQ (state (&Recordings::isRowOpen), "d,b");
+    checkDrawn();
+
+    contents.sortType.set (CorvaneContents::Shortest);
+    EXPECT_EQ (names(), "a,b,c,d,e");
+    EXPECT_EQ (state (&Recordings::isRowOpen), "b,d") << "the open rows moved with their takes";
+    EXPECT_EQ (contents.selectedIndex.get(), indexNamed ("c"));
+    checkDrawn();
+
+    ASSERT_TRUE (dir.getChildFile ("e.wav").deleteFile());
+    plain ("f", 2.5);
+    {
+        const int before = listed;
+        contents.rescan();
+        EXPECT_EQ (state (&Recordings::isRowOpen), "b,d") << "kept while the pass runs";
+        EXPECT_EQ (contents.selectedIndex.get(), indexNamed ("c"));
+        ASSERT_TRUE (waitForList (before));
+    }
+    EXPECT_EQ (names(), "a,b,f,c,d") << "the gone take went, the new one stands in its place";
+    EXPECT_EQ (state (&Recordings::isRowOpen), "b,d");
+    EXPECT_EQ (contents.selectedIndex.get(), indexNamed ("c"));
+    checkDrawn();
+
+    // Ticks close every row; they follow their takes the same way.
+    list().setRowTicked (indexNamed ("a"), true);
+    list().setRowTicked (indexNamed ("d"), true);
+    EXPECT_EQ (state (&Recordings::isRowOpen), "");
+    contents.sortType.set (CorvaneContents::Longest);
+    EXPECT_EQ (names(), "d,c,f,b,a");
+    EXPECT_EQ (state (&Recordings::isRowTicked), "d,a");
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    EXPECT_EQ (list().tickedCount.get(), 2);
+    checkDrawn();
+
+    ASSERT_TRUE (dir.getChildFile ("a.wav").deleteFile());
+    plain ("g", 3.5);
+    {
+        const int before = listed;
+        contents.rescan();
+        EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0, 4})) << "kept while the pass runs";
+        EXPECT_EQ (state (&Recordings::isRowTicked), "d,a");
+        ASSERT_TRUE (waitForList (before));
+    }
+    EXPECT_EQ (names(), "d,g,c,f,b");
+    EXPECT_EQ (state (&Recordings::isRowTicked), "d") << "the gone take took its tick with it";
+    EXPECT_EQ (contents.tickedIndices, (std::vector<int32_t>{0}));
+    EXPECT_EQ (contents.selectedIndex.get(), -2);
+    EXPECT_EQ (list().tickedCount.get(), 1);
+    EXPECT_EQ (strip().getNoneButton().isEnabled(), true);
+    checkDrawn();
+
+    // With its last ticked take gone, nothing is selected.
+    ASSERT_TRUE (dir.getChildFile ("d.wav").deleteFile());
+    rescan();
+    EXPECT_EQ (names(), "g,c,f,b");
+    EXPECT_EQ (state (&Recordings::isRowTicked), "");
+    EXPECT_TRUE (contents.tickedIndices.empty());
+    EXPECT_EQ (contents.selectedIndex.get(), -1);
+    EXPECT_EQ (list().tickedCount.get(), 0);
+    checkDrawn();
+}
+
+// Into an empty list the rows found so far are listed while the pass runs; a row opened and
+// a row selected among them stay so when the whole result replaces them.
+TEST_F (ListTest, ARowOpenedWhileTheFirstPassRunsStaysOpenOnceItsResultArrives)
+{
+    const auto dir = temp.dir.getChildFile ("Slow");
+    rec::wav (dir.getChildFile ("a.wav"), 48000.0, 48000);
+    rec::markedWav (dir.getChildFile ("b.wav"), 8000.0, 16000, 4);
+    // Read last, and by no format but the one that holds it.
+    rec::put (dir.getChildFile ("z.wav"), juce::MemoryBlock ("not a recording", 15));
+    auto* hold = new HeldRead ("z.wav");
+    formats.registerFormat (hold, false);
+    hold->armed = true;
+    hold->released.reset();
+    panel.location.set (dir.getFullPathName());
+    ASSERT_TRUE (hold->held.wait (10000));
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return list().getNumRows() == 2; },
+                                                       10000))
+        << "the rows before the slow file are listed";
+    EXPECT_TRUE (contents.scanning.get());
+
+    const int b = indexNamed ("b");
+    pressRow (indexNamed ("a"));
+    list().setRowOpen (b, true);
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !list().getRow (b).isAnimating(); },
+                                                       10000));
+    hold->armed = false;
+    hold->released.signal();
+    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return !contents.scanning.get(); },
+                                                       10000));
+    testing_support::deliverPostedMessages();
+
+    ASSERT_EQ (list().getNumRows(), 2);
+    const int a = indexNamed ("a");
+    EXPECT_EQ (contents.selectedIndex.get(), a);
+    EXPECT_TRUE (list().isRowOpen (indexNamed ("b")));
+    EXPECT_FALSE (list().isRowOpen (a));
+    auto* open = list().findRowComponent (indexNamed ("b"));
+    ASSERT_NE (open, nullptr);
+    EXPECT_TRUE (open->expanded.get());
+    EXPECT_EQ (open->getHeight(), 79 + 30 * open->getChapterCount());
+    EXPECT_NE (open->findChapterLine (0), nullptr) << "its lines are drawn";
+    ASSERT_NE (list().findRowComponent (a), nullptr);
+    EXPECT_TRUE (list().findRowComponent (a)->current.get());
+}
+
+// The selection's colour is shown in the model's `selectedColour`, which a user sets to
+// recolour: showing the first ticked take's colour, after a tick or a new order, recolours
+// neither the other ticked takes nor their rows, and writes no store.
+TEST_F (ListTest, TicksOverTakesOfTwoColoursAndANewOrderRecolourNothing)
+{
+    show (flatFolder());
+    const auto colourOf = [this] (const char* name)
+    { return contents.getColour (contents.getEntry (indexNamed (name))); };
+    pressRow (indexNamed ("one"));
+    contents.selectedColour.set (3); // the user recolours it
+    pressRow (indexNamed ("two"));
+    contents.selectedColour.set (5);
+    contents.selectedIndex.set (-1);
+    ASSERT_EQ (colourOf ("one"), 3);
+    ASSERT_EQ (colourOf ("two"), 5);
+    const auto store = contents.getRecordingNamesFile();
+    const auto saved = store.loadFileAsString();
+
+    list().setRowTicked (indexNamed ("two"), true);
+    list().setRowTicked (indexNamed ("one"), true);
+    for (const auto order : {CorvaneContents::Oldest, CorvaneContents::Longest, CorvaneContents::Shortest})
+    {
+        contents.sortType.set (order);
+        ASSERT_EQ (contents.tickedIndices.size(), 2u) << (int)order;
+        EXPECT_EQ (colourOf ("one"), 3) << (int)order;
+        EXPECT_EQ (colourOf ("two"), 5) << (int)order;
+        EXPECT_EQ (list().getRowColour (indexNamed ("one")), 3) << (int)order;
+        EXPECT_EQ (list().getRowColour (indexNamed ("two")), 5) << (int)order;
+        EXPECT_EQ (contents.selectedColour.get(), contents.getColour (contents.getEntry (contents.tickedIndices.front())))
+            << "the first ticked take's colour is shown";
+    }
+    EXPECT_EQ (store.loadFileAsString(), saved) << "nothing was written";
+
+    contents.selectedColour.set (7); // a recolour of the ticked takes
+    EXPECT_EQ (colourOf ("one"), 7);
+    EXPECT_EQ (colourOf ("two"), 7);
+    EXPECT_EQ (list().getRowColour (indexNamed ("one")), 7);
+    EXPECT_EQ (colourOf ("three"), 0) << "only the ticked ones";
+}

@@ -6,6 +6,7 @@
 #include "audio/export/AudioExporter.h"
 #include "audio/players/FilePlayer.h"
 #include "media/CorvaneContents.h"
+#include "sync/RegularFile.h"
 #include "ui/common/AccessibilityAnnouncer.h"
 #include "ui/common/DirectoryChooser.h"
 
@@ -17,6 +18,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,37 @@ namespace recordings_rig
 {
 namespace rec = emulators::recordings;
 
+/** A format of last resort that holds the scan at one recording while the test wants it
+    held, as a slow drive does, and reads nothing. */
+struct HeldRead final : juce::AudioFormat
+{
+    explicit HeldRead (juce::String heldName)
+        : juce::AudioFormat ("Held read", ".wav")
+        , name (std::move (heldName))
+    {
+    }
+    juce::Array<int> getPossibleSampleRates() override { return {}; }
+    juce::Array<int> getPossibleBitDepths() override { return {}; }
+    bool canDoStereo() override { return false; }
+    bool canDoMono() override { return false; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStream) override
+    {
+        const bool hold = armed.load() && fileOfStream (in).getFullPathName().contains (name);
+        if (deleteStream)
+            delete in;
+        if (hold)
+        {
+            held.signal();
+            released.wait (20000);
+        }
+        return nullptr;
+    }
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
+
+    const juce::String name;
+    std::atomic<bool> armed{false};
+    juce::WaitableEvent held, released{true};
+};
 /** Answers every question with the folder it holds (an empty file cancels), later, as the
     system chooser does. */
 struct AnsweringChooser final : DirectoryChooser
