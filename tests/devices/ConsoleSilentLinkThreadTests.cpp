@@ -20,16 +20,6 @@ using testing_support::runMessageLoopUntil;
 
 namespace
 {
-/** Whether a call posted now reaches the message loop within the time: no wait holds it. */
-bool messageThreadAnswers (int withinMs)
-{
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered]
-                                     { *delivered = true; });
-    return runMessageLoopUntil ([delivered]
-                                { return *delivered; },
-                                withinMs);
-}
 } // namespace
 
 TEST (ConsoleSilentLink, ChangesOnAConsoleThatTakesNoReportsReturnAtOnceAndArriveOnceItDoes)
@@ -61,7 +51,7 @@ TEST (ConsoleSilentLink, ChangesOnAConsoleThatTakesNoReportsReturnAtOnceAndArriv
         halvex.channels[2].tone.depth = 40 + i;
         halvex.sources[7].microphoneGain = 20 + i;
         longestChangeMs = std::max (longestChangeMs, juce::Time::getMillisecondCounterHiRes() - start);
-        EXPECT_TRUE (messageThreadAnswers (1000)) << "after change " << i;
+        EXPECT_TRUE (testing_support::deliverPostedMessages (1000)) << "after change " << i;
         if (i == 0)
         {
             ASSERT_TRUE (device.waitForBlockedWrites (1, 10000)) << "the link's write hangs";

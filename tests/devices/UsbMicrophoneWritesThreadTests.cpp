@@ -202,17 +202,6 @@ struct Attached
     bool settled = false;
 };
 
-/** Whether the message loop runs a call posted now within boundMs. */
-bool messageThreadAnswersWithin (int boundMs)
-{
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered]
-                                     { *delivered = true; });
-    return runMessageLoopUntil ([delivered]
-                                { return *delivered; },
-                                boundMs);
-}
-
 // Half the reply wait the program gives a unit: an exchange left on the message thread would
 // hold it longer than this.
 constexpr int answerBoundMs = (int)usbParameterTimeoutMs / 2;
@@ -235,7 +224,7 @@ TEST (UsbMicrophoneWrites, OnASilentUnitEveryModelsMessageThreadAnswersThroughSe
             const auto before = juce::Time::getMillisecondCounterHiRes();
             model.change (*a.device, step);
             EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, answerBoundMs) << "the change returned at once";
-            EXPECT_TRUE (messageThreadAnswersWithin (answerBoundMs)) << "the window answers while the unit keeps the write waiting";
+            EXPECT_TRUE (testing_support::deliverPostedMessages (answerBoundMs)) << "the window answers while the unit keeps the write waiting";
         }
 
         // Each write waits its whole reply wait, the poll's waits between them given way.
@@ -356,7 +345,7 @@ TEST (UsbMicrophoneWrites, TheProcessingBlocksWritesWaitOnTheirOwnThreadAndTheir
         {
             gate.enabled = !gate.enabled;
             c.processing (*device).noiseGate.set (gate);
-            EXPECT_TRUE (messageThreadAnswersWithin (answerBoundMs)) << step;
+            EXPECT_TRUE (testing_support::deliverPostedMessages (answerBoundMs)) << step;
         }
         EXPECT_TRUE (runMessageLoopUntil ([&device]
                                           { return writeFailed (*device); },

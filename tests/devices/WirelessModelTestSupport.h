@@ -6,7 +6,9 @@
 #include "devices/WirelessRxDevice.h"
 #include "devices/WirelessTxThruDevice.h"
 
+#include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace wireless_testing
 {
@@ -58,4 +60,14 @@ struct ModelUnit : AttachedUnitOf<D>
         return ids;
     }
 };
+/** A relayed transmitter's status parameter: serial 7, firmware 2.1.3, its battery and type. */
+inline std::vector<uint8_t> relayedStatus (uint16_t type, uint8_t battery)
+{
+    std::vector<uint8_t> s (34, 0);
+    s[0] = 7;                 // serial
+    s[8] = 0x13, s[9] = 0x02; // firmware 2.1.3
+    s[22] = battery;
+    s[23] = (uint8_t)type;
+    return s;
+}
 } // namespace wireless_testing

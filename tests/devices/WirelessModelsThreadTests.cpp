@@ -6,21 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using wireless_testing::relayedStatus;
 using wireless_testing::sharedCameraTable;
 using wireless_testing::WirelessBench;
-
-namespace
-{
-std::vector<uint8_t> relayedStatus (uint16_t type, uint8_t battery)
-{
-    std::vector<uint8_t> s (34, 0);
-    s[0] = 7;                 // serial
-    s[8] = 0x13, s[9] = 0x02; // firmware 2.1.3
-    s[22] = battery;
-    s[23] = (uint8_t)type;
-    return s;
-}
-} // namespace
 
 // A receiver's poll carries its relayed transmitters' status reads on the timer thread,
 // while the message thread writes their settings and takes the posted statuses.

@@ -21,6 +21,7 @@
 namespace
 {
 using testing_support::runMessageLoopUntil;
+using wireless_testing::relayedStatus;
 using wireless_testing::sharedCameraTable;
 using wireless_testing::WirelessBench;
 
@@ -40,15 +41,6 @@ struct Receiver
     std::function<WirelessDevice&(WirelessRxDevice&)> changed;
 };
 
-std::vector<uint8_t> relayedStatus (uint16_t type, uint8_t battery)
-{
-    std::vector<uint8_t> s (34, 0);
-    s[0] = 7;                 // serial
-    s[8] = 0x13, s[9] = 0x02; // firmware 2.1.3
-    s[22] = battery;
-    s[23] = (uint8_t)type;
-    return s;
-}
 
 WirelessTxThruDevice& secondTransmitter (WirelessRxDevice& rx)
 {
@@ -108,16 +100,6 @@ std::string describe (const Heads& heads)
     return text;
 }
 
-/** Whether a call posted now reaches the message loop within the time: no wait holds it. */
-bool messageThreadAnswers (int withinMs)
-{
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered]
-                                     { *delivered = true; });
-    return runMessageLoopUntil ([delivered]
-                                { return *delivered; },
-                                withinMs);
-}
 
 class QuietReceiver : public testing::TestWithParam<Receiver>
 {
@@ -158,13 +140,13 @@ TEST_P (QuietReceiver, TheChangesGoBeforeThePollsNextExchangeTheWindowAnswersAnd
         const auto start = juce::Time::getMillisecondCounterHiRes();
         model.change (*rx, step);
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 500.0) << "change " << step << " waited for the unit";
-        EXPECT_TRUE (messageThreadAnswers (1000)) << "after change " << step;
+        EXPECT_TRUE (testing_support::deliverPostedMessages (1000)) << "after change " << step;
     }
 
     // The changes fail one by one (each waits its whole reply wait); the window answers.
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000.0;
     while (!writer.writeFailed.get() && juce::Time::getMillisecondCounterHiRes() < deadline)
-        EXPECT_TRUE (messageThreadAnswers (1000));
+        EXPECT_TRUE (testing_support::deliverPostedMessages (1000));
     EXPECT_TRUE (writer.writeFailed.get()) << "the failure is told";
 
     // Then the poll goes on: one more read after the changes.
