@@ -288,7 +288,9 @@ TEST (ProgressCardLayout, TheCardGrowsToItsTextAndNoLineIsClipped)
         EXPECT_LE (parts.message->getBottom(), parts.button->getY()) << "the button stays below the text";
         EXPECT_TRUE (overlay.getCard().getLocalBounds().contains (parts.button->getBounds()));
         if (!c.grows)
+        {
             EXPECT_EQ (card, asked);
+        }
 
         // The next job's card is the size asked for again.
         overlay.progressLookAndFeel.set (progressTestRecord ("Export in progress", {}, true));
