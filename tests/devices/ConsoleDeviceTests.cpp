@@ -252,6 +252,9 @@ TEST_F (ConsoleDevice, ALinkThatCannotStartLeavesTheConsoleInactiveUntilItIsSwit
     {
         CapturedLog log;
         console.active = true;
+        // The start waits on the message loop for the earlier threads, up to the limit.
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return !console.active.get(); }));
         EXPECT_TRUE (log.contains ("not active"));
     }
     EXPECT_FALSE (console.active.get()) << "without a link the console is not in use";
@@ -269,6 +272,39 @@ TEST_F (ConsoleDevice, ALinkThatCannotStartLeavesTheConsoleInactiveUntilItIsSwit
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return console.synced.get(); }));
     EXPECT_TRUE (console.active.get());
+}
+
+TEST_F (ConsoleDevice, SwitchedOffWhileItsStartWaitsTheConsoleStaysDownOnceTheHungWriteEnds)
+{
+    Halvex console (client, devices, quickTiming());
+    ASSERT_TRUE (bringUp (console, first.hid->deviceId()));
+    auto* link = dynamic_cast<HidSyncMultiClientConnection*> (console.getConnection().get());
+    ASSERT_NE (link, nullptr);
+
+    auto& device = first.hid->device();
+    auto faults = device.faults();
+    faults.writeTimesOut = true;
+    device.setFaults (faults);
+    console.channels[2].tone.depth = 55;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return device.writesHanging() > 0; }));
+    device.setFaults ({});
+
+    console.active = false;
+    console.active = true;
+    EXPECT_TRUE (console.isStartPending()) << "the start waits for the hung write";
+    console.active = false;
+    EXPECT_FALSE (console.isStartPending());
+
+    const auto received = first.console->received.size();
+    device.releaseBlockedWrites();
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return !link->areThreadsRunning(); }));
+    testing_support::deliverPostedMessages();
+    EXPECT_FALSE (link->isStarted());
+    EXPECT_FALSE (client.getActiveIndex().has_value());
+    EXPECT_FALSE (console.synced.get());
+    EXPECT_EQ (first.console->received.size(), received) << "nothing goes out to a console switched off";
 }
 
 TEST_F (ConsoleDevice, OnlyTheConsoleWhoseConnectionIsActiveIsSynced)

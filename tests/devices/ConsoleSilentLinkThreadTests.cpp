@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using testing_support::runMessageLoopUntil;
 
@@ -68,4 +69,85 @@ TEST (ConsoleSilentLink, ChangesOnAConsoleThatTakesNoReportsReturnAtOnceAndArriv
     EXPECT_TRUE (runMessageLoopUntil ([&]
                                       { return (double)console.findNode ({"CHANNEL"}, 2).getProperty ("channelDepth") == (double)0.70f && (int)console.findNode ({"INPUTSOURCE"}, 7).getProperty ("inputMicrophoneGain") == 33; },
                                       60000));
+}
+
+TEST (ConsoleSilentLink, SwitchingAHungConsoleOffAndOnReturnsAtOnceAndTheLinkComesUpOnceTheWriteEnds)
+{
+    emulators::VirtualHidBackend backend;
+    emulators::ConsoleEmulator console (emulators::consoleShapedState());
+    emulators::HidConsoleEmulator hid (backend, console);
+    HidDevices devices (backend);
+    devices.stopTimer();
+    devices.scan();
+    SyncMultiClient client;
+
+    Halvex halvex (client, devices, HidSyncMultiClientConnection::Timing{});
+    halvex.commsTarget = hid.deviceId();
+    halvex.active = true;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return halvex.synced.get(); },
+                                      30000));
+    const auto consoleGain = halvex.sources[7].microphoneGain.get();
+    const auto consoleDepth = halvex.channels[2].tone.depth.get();
+
+    // The console hangs: the link's transmit thread sits in a write for the whole write wait.
+    auto& device = hid.device();
+    auto faults = device.faults();
+    faults.writeTimesOut = true;
+    device.setFaults (faults);
+    halvex.channels[2].tone.depth = 40;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return device.writesHanging() > 0; },
+                                      10000))
+        << "the link's write hangs";
+    // The console takes reports again, but the write already hanging ends only at its time-out.
+    device.setFaults ({});
+    ASSERT_TRUE (testing_support::deliverPostedMessages (1000));
+    const auto receivedBefore = console.received.size();
+    const auto changesBefore = console.receivedChanges.size();
+
+    const auto offStart = juce::Time::getMillisecondCounterHiRes();
+    halvex.active = false;
+    const auto offMs = juce::Time::getMillisecondCounterHiRes() - offStart;
+    const auto onStart = juce::Time::getMillisecondCounterHiRes();
+    halvex.active = true;
+    const auto onMs = juce::Time::getMillisecondCounterHiRes() - onStart;
+    // Far below the 2000 ms the hanging write takes.
+    EXPECT_LT (offMs, 500.0);
+    EXPECT_LT (onMs, 500.0);
+    RecordProperty ("switchOnMs", juce::String (onMs, 3).toStdString());
+
+    // A change while the link restarts has no link to go by: the console's state, read once
+    // the link is up, shows on the page that it did not arrive.
+    halvex.sources[7].microphoneGain = consoleGain + 3;
+
+    // The window answers while the start waits for the write to end.
+    int waits = 0;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 30000;
+    while (!halvex.synced.get() && juce::Time::getMillisecondCounterHiRes() < deadline)
+    {
+        ASSERT_TRUE (testing_support::deliverPostedMessages (1000)) << "after " << waits << " waits";
+        ++waits;
+    }
+    ASSERT_TRUE (halvex.synced.get());
+    EXPECT_TRUE (halvex.active.get());
+    EXPECT_EQ (halvex.sources[7].microphoneGain.get(), consoleGain);
+    EXPECT_EQ (halvex.channels[2].tone.depth.get(), consoleDepth) << "the hung write's change never arrived";
+
+    // Once up, the user's change arrives.
+    halvex.channels[2].tone.depth = 70;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+                                      { return console.receivedChanges.size() > changesBefore; },
+                                      30000));
+    ASSERT_TRUE (testing_support::runMessageLoopUntilQuiet ([&]
+                                                            { return (int)console.received.size(); },
+                                                            500, 30000));
+
+    // What the console received from the restart on: a fresh start's request for its whole
+    // state, then the one change; nothing of the earlier run.
+    ASSERT_EQ (console.received.size(), receivedBefore + 2);
+    EXPECT_EQ (console.received[receivedBefore], fullStateRequestMessage());
+    ASSERT_EQ (console.receivedChanges.size(), changesBefore + 1);
+    EXPECT_TRUE (console.receivedChanges.back().startsWith ("CHANNEL[2].channelDepth=")) << console.receivedChanges.back();
+    EXPECT_EQ ((double)console.findNode ({"CHANNEL"}, 2).getProperty ("channelDepth"), (double)0.70f);
 }

@@ -7,6 +7,9 @@
 
 namespace
 {
+// How often a start waiting for the earlier run's threads looks whether they have ended.
+constexpr int pendingStartPollMs = 10;
+
 template <typename T>
 void copyIfDifferent (const SyncProperty<T>& from, Property_Base<T>& to)
 {
@@ -106,6 +109,7 @@ SyncTreeDevice::SyncTreeDevice (SyncMultiClient& syncClient, HidDevices& devices
 
 SyncTreeDevice::~SyncTreeDevice()
 {
+    pendingStart.stopTimer();
     commsTargetConnection.disconnect();
     activeConnection.disconnect();
     transferModeConnection.disconnect();
@@ -135,6 +139,8 @@ bool SyncTreeDevice::isOwnConnectionActive() const
 
 void SyncTreeDevice::onCommsTargetChanged (int id)
 {
+    // A start still waiting is for the connection being left.
+    pendingStart.stopTimer();
     const auto info = hidDevices->getDeviceInfo (id);
     lease.reset();
     massStorageDrive = juce::String();
@@ -182,16 +188,26 @@ void SyncTreeDevice::onCommsTargetChanged (int id)
 bool SyncTreeDevice::setCommsActive (bool on)
 {
     auto* hid = hidConnection();
+    pendingStart.stopTimer();
 
     if (on)
     {
+        if (hid != nullptr && hid->areThreadsRunning())
+        {
+            // The earlier run's transmit thread may be inside a write to a hung console:
+            // waiting for it here would freeze the window, so the start waits on a timer.
+            // Nothing goes out meanwhile (the link is down), and the console's full state,
+            // asked for once the link is up, shows on the pages what did not arrive.
+            hid->endPreviousRun();
+            pendingStart.deadlineMs = juce::Time::getMillisecondCounterHiRes() + connectionTiming.previousRunEndWaitMs;
+            pendingStart.startTimer (pendingStartPollMs);
+            return true;
+        }
+
         if (hid == nullptr || hid->start())
             return true;
 
-        // The threads of the previous run are still inside a read or a write: without a
-        // link the console is not in use. Switching it on again tries anew.
-        juce::Logger::writeToLog ("Console " + juce::String (commsTarget.get()) + ": the sync link could not be started; the console is not active");
-        active = false;
+        notStarted();
         return false;
     }
 
@@ -200,6 +216,42 @@ bool SyncTreeDevice::setCommsActive (bool on)
 
     synced = false;
     return true;
+}
+
+void SyncTreeDevice::notStarted()
+{
+    // Without a link the console is not in use. Switching it on again tries anew.
+    juce::Logger::writeToLog ("Console " + juce::String (commsTarget.get()) + ": the sync link could not be started; the console is not active");
+    active = false;
+}
+
+void SyncTreeDevice::onPendingStartTick()
+{
+    auto* hid = hidConnection();
+
+    if (hid == nullptr || !active.get())
+    {
+        pendingStart.stopTimer();
+        return;
+    }
+
+    // The end is looked for before the limit, so a tick that comes late still starts.
+    if (!hid->areThreadsRunning())
+    {
+        pendingStart.stopTimer();
+
+        if (hid->start())
+            client.activateConnection (connection);
+        else
+            notStarted();
+        return;
+    }
+
+    if (juce::Time::getMillisecondCounterHiRes() < pendingStart.deadlineMs)
+        return;
+
+    pendingStart.stopTimer();
+    notStarted();
 }
 
 void SyncTreeDevice::onActiveChanged (bool on)

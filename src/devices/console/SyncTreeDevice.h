@@ -85,8 +85,16 @@ public:
     Property_Base<int> usbHostOnUsb2{0};
 
     /** Starts (true) or stops (false) this object's connection; stopping clears `synced`.
-        When the connection cannot be started, logs it, sets `active` false and returns false. */
+        When the threads of the connection's earlier run are still ending (a write to a hung
+        console can take 2000 ms), they are told to end and the link starts and is made the
+        active one once they have, polled on the message thread; if they have not ended
+        within the connection's previousRunEndWaitMs, that is logged and `active` goes false.
+        When the connection cannot be started at once, logs it, sets `active` false and
+        returns false. */
     bool setCommsActive (bool on);
+
+    /** Returns true while a start waits for the earlier run's threads to end. */
+    bool isStartPending() const { return pendingStart.isTimerRunning(); }
 
     /** Looks for this console's drive among the recordings folders, then the pads folders,
         of the mounted drives; a match (only while `active`) is appended to claimed and sets
@@ -136,6 +144,20 @@ private:
         SyncTreeDevice& device;
     };
 
+    /** Polls the end of the earlier run's threads while a start waits for them. */
+    struct PendingStart : juce::Timer
+    {
+        explicit PendingStart (SyncTreeDevice& d)
+            : device (d)
+        {
+        }
+        void timerCallback() override { device.onPendingStartTick(); }
+        SyncTreeDevice& device;
+        double deadlineMs = 0;
+    };
+
+    void onPendingStartTick();
+    void notStarted();
     void onCommsTargetChanged (int id);
     void onActiveChanged (bool on);
     void onTransferModeAboutToChange (TransferModeType coming);
@@ -147,6 +169,7 @@ private:
     DriveMatcher* driveMatcher = nullptr;
     DriveEjector ejectDriveAt;
     ActiveConnectionWatch activeConnectionWatch{*this};
+    PendingStart pendingStart{*this};
     sigslot::scoped_connection commsTargetConnection;
     sigslot::scoped_connection activeConnection;
     sigslot::scoped_connection transferModeConnection;

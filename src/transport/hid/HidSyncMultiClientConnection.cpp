@@ -88,8 +88,7 @@ bool HidSyncMultiClientConnection::start()
     // write; the framework would not start them again, leaving a link without threads.
     if (areThreadsRunning())
     {
-        // What the earlier run still had to write belongs to a link that is gone.
-        dropQueued = true;
+        endPreviousRun();
         endThreads (timing.previousRunEndWaitMs);
 
         if (areThreadsRunning())
@@ -113,6 +112,15 @@ bool HidSyncMultiClientConnection::start()
         callback();
 
     return true;
+}
+
+void HidSyncMultiClientConnection::endPreviousRun()
+{
+    dropQueued = true;
+    receiveThread.signalThreadShouldExit();
+    transmitThread.signalThreadShouldExit();
+    receiveThread.notify();
+    transmitThread.notify();
 }
 
 void HidSyncMultiClientConnection::stop()

@@ -62,8 +62,14 @@ public:
     /** Resets the assembler, empties both queues, starts the transmit then the receive
         thread and reports the link up through the connected callable. Threads of an
         earlier run are told to exit and waited for first; if they do not end within
-        Timing::previousRunEndWaitMs nothing is started and false is returned. */
+        Timing::previousRunEndWaitMs nothing is started and false is returned. A caller that
+        must not wait tells the earlier run to end (endPreviousRun) and starts once
+        areThreadsRunning() is false. */
     bool start();
+
+    /** Tells the threads of an earlier run to exit without waiting for them and drops what
+        they still had to write: it belongs to a link that is gone. */
+    void endPreviousRun();
 
     /** Tells both threads to exit (without waiting), cancels a pending join and, when the
         link was started, reports it down through the disconnected callable. The reports
