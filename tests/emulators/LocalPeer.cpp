@@ -1,5 +1,6 @@
 #include "LocalPeer.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include <arpa/inet.h>
@@ -166,12 +167,47 @@ juce::String httpModeName (LocalPeer::HttpMode mode)
 int findFreeLoopbackPort() { return bindFreePort (SOCK_STREAM); }
 int findFreeLoopbackUdpPort() { return bindFreePort (SOCK_DGRAM); }
 
+namespace
+{
+/** The program's output, in a file made for this peer alone. The framework's temporary file
+    only picks a name that does not exist yet, from a random number seeded by the clock and
+    its own address: two test processes that start in the same microsecond (the sanitizer
+    tree's programs all load at one address) can pick the same name before either makes the
+    file, and each then reads the other's server's port and requests. */
+struct PeerOutputFile
+{
+    PeerOutputFile()
+    {
+        auto pattern = (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/corvane-peer-XXXXXX.log").toStdString();
+        const int fd = ::mkstemps (pattern.data(), 4);
+        if (fd >= 0)
+        {
+            ::close (fd);
+            file = juce::File (pattern);
+        }
+    }
+
+    ~PeerOutputFile()
+    {
+        if (file != juce::File())
+            file.deleteFile();
+    }
+
+    PeerOutputFile (const PeerOutputFile&) = delete;
+    PeerOutputFile& operator= (const PeerOutputFile&) = delete;
+
+    const juce::File& getFile() const { return file; }
+
+    juce::File file;
+};
+} // namespace
+
 struct LocalPeer::Impl
 {
     pid_t pid = -1;
     // Set once waitpid has reaped the program: a reaped child cannot be waited for again.
     std::optional<int> endStatus;
-    juce::TemporaryFile outputFile { ".log" };
+    PeerOutputFile outputFile;
 };
 
 LocalPeer::LocalPeer() : impl (std::make_unique<Impl>()) {}
