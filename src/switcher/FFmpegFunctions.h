@@ -28,6 +28,7 @@ extern "C"
     X (0, av_log_format_line2)           \
     X (0, av_log_set_callback)           \
     X (0, av_malloc)                     \
+    X (0, av_max_alloc)                  \
     X (0, av_pix_fmt_count_planes)       \
     X (1, sws_freeContext)               \
     X (1, sws_getCachedContext)          \

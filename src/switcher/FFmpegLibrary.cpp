@@ -76,5 +76,6 @@ void FFmpegLibrary::load()
         return;
 
     table = std::move (loaded);
+    table->av_max_alloc (maxAllocationBytes);
     routeFFmpegLogging (*table);
 }

@@ -29,6 +29,11 @@ public:
     /** Returns the sonames of the FFmpeg this program was built against. */
     static FileNames defaultFileNames();
 
+    /** The largest block FFmpeg may allocate at once, set when it is loaded. A container's
+        tables are sized by counts the file claims (a 1.5 kB MP4 asks for 2 GB); every real
+        table, frame or buffer of a probe or of the preview is far below this. */
+    static constexpr size_t maxAllocationBytes = 256u * 1024u * 1024u;
+
     /** Returns the process's loader, which opens the default file names. */
     static FFmpegLibrary& shared();
 
