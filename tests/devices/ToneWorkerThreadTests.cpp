@@ -51,5 +51,10 @@ TEST (ToneWorkerThreads, ABurstOfPunchChangesIsConvertedAtMostTwice)
     ASSERT_TRUE (testing_support::deliverPostedMessages());
     EXPECT_LE (conversions, 2);
     EXPECT_FALSE (offThread);
-    EXPECT_EQ (mic.toneAmount (2), 100);
+    // The writes go out on the unit's own queue, after the page has shown the value: the last
+    // one reaches the unit.
+    EXPECT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                       { return mic.toneAmount (2) == 100; },
+                                                       10000))
+        << "the unit holds " << (int)mic.toneAmount (2);
 }
