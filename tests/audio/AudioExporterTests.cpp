@@ -1817,7 +1817,7 @@ public:
 
     struct Reader : juce::AudioFormatReader
     {
-        Reader (juce::InputStream* in, std::atomic<bool>& gate, juce::int64 length)
+        Reader (juce::InputStream* in, juce::WaitableEvent& gate, juce::int64 length)
             : juce::AudioFormatReader (in, "Gated test tone")
             , open (gate)
         {
@@ -1829,8 +1829,7 @@ public:
 
         bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
         {
-            for (int waited = 0; !open.load() && waited < 60000; waited += 5)
-                juce::Thread::sleep (5);
+            open.wait (60000);
             for (int c = 0; c < numDest; ++c)
                 if (dest[c] != nullptr)
                     for (int i = 0; i < count; ++i)
@@ -1838,7 +1837,7 @@ public:
             return true;
         }
 
-        std::atomic<bool>& open;
+        juce::WaitableEvent& open;
     };
 
     juce::Array<int> getPossibleSampleRates() override { return {48000}; }
@@ -1860,7 +1859,7 @@ public:
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
     using juce::AudioFormat::createWriterFor;
 
-    std::atomic<bool> gate{false};
+    juce::WaitableEvent gate{true}; // stays open once opened
 };
 
 /** Names the recording and the folder that the export of another process (this test program
@@ -1886,12 +1885,10 @@ int exportInAnotherProcess (const juce::File& recording, const juce::File& folde
     if (::posix_spawn (&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
     int status = 0;
-    for (int waited = 0; waited < 120000; waited += 10)
-    {
-        if (::waitpid (child, &status, WNOHANG) == child)
-            return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-        juce::Thread::sleep (10);
-    }
+    if (testing_support::waitUntil ([&]
+                                    { return ::waitpid (child, &status, WNOHANG) == child; },
+                                    120000))
+        return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     ::kill (child, SIGKILL);
     ::waitpid (child, &status, 0);
     return -1;
@@ -1922,8 +1919,8 @@ TEST (ExportNames, AnExportInAnotherProcessLeavesThisOnesExportInProgressWhole)
     // Open before the rig goes, whatever the test's end: its thread may wait on it.
     const struct OpenAtEnd
     {
-        std::atomic<bool>& gate;
-        ~OpenAtEnd() { gate = true; }
+        juce::WaitableEvent& gate;
+        ~OpenAtEnd() { gate.signal(); }
     } openAtEnd{gated->gate};
     const auto source = rig.file ("tone.wav");
     ASSERT_TRUE (exporter_tests::soxTone (source, 1.0, 0.25));
@@ -1948,7 +1945,7 @@ TEST (ExportNames, AnExportInAnotherProcessLeavesThisOnesExportInProgressWhole)
     EXPECT_FALSE (dir.getChildFile (".Old take.partial.wav").exists());
     EXPECT_TRUE (dir.getChildFile ("second.wav").existsAsFile());
 
-    gated->gate = true;
+    gated->gate.signal();
     ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
                                                        { return !rig.results.empty(); },
                                                        60000));

@@ -1,5 +1,7 @@
 #include "LocalPeer.h"
 
+#include "MessageLoop.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -398,17 +400,14 @@ bool LocalPeer::startHttpServer (const juce::File& folder, HttpMode mode)
         return false;
     // The server says the port it bound; until then `port` names no server of ours.
     port = 0;
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (juce::Time::getMillisecondCounter() < deadline && isRunning())
-    {
-        for (const auto& line : juce::StringArray::fromLines (getOutput()))
-            if (line.startsWith ("LISTENING "))
-                port = line.fromFirstOccurrenceOf (" ", false, false).getIntValue();
-        if (port > 0)
-            return canConnect (port);
-        juce::Thread::sleep (20);
-    }
-    return false;
+    testing_support::waitUntil ([this]
+                                {
+                                    for (const auto& line : juce::StringArray::fromLines (getOutput()))
+                                        if (line.startsWith ("LISTENING "))
+                                            port = line.fromFirstOccurrenceOf (" ", false, false).getIntValue();
+                                    return port > 0 || !isRunning(); },
+                                10000);
+    return port > 0 && canConnect (port);
 }
 
 juce::String LocalPeer::getHttpUrl() const
