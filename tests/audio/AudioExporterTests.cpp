@@ -107,30 +107,24 @@ public:
     using juce::AudioFormat::createWriterFor;
 };
 
-/** A format (".trk") whose file holds only its length in samples, as text. Its reader
-    delivers a stereo 48 kHz tone of that length and notes how far each file has been read,
-    and where every file stood when one of them was read to its end: the order in which an
-    export drew on its recordings. */
-class TrackedToneFormat : public juce::AudioFormat
+/** A format whose file holds only its length in samples, as text. Its reader delivers a
+    stereo 48 kHz tone of that length, telling `aboutToRead` of each read first. */
+class TextLengthToneFormat : public juce::AudioFormat
 {
 public:
-    TrackedToneFormat()
-        : juce::AudioFormat ("Tracked test tone", ".trk")
+    TextLengthToneFormat (const juce::String& name, const juce::String& extension)
+        : juce::AudioFormat (name, extension)
     {
     }
 
-    struct Progress
-    {
-        std::mutex lock;
-        std::map<juce::String, juce::int64> furthest;                            ///< file name: samples read
-        std::map<juce::String, std::map<juce::String, juce::int64>> othersAtEnd; ///< file name: `furthest` when it was read to its end
-    };
+    /** Called on the reading thread before each read of a file's samples. */
+    virtual void aboutToRead (const juce::String& fileName, juce::int64 start, int count, juce::int64 length) = 0;
 
     struct Reader : juce::AudioFormatReader
     {
-        Reader (juce::InputStream* in, Progress& p, const juce::String& file, juce::int64 length)
-            : juce::AudioFormatReader (in, "Tracked test tone")
-            , progress (p)
+        Reader (juce::InputStream* in, TextLengthToneFormat& f, const juce::String& file, juce::int64 length)
+            : juce::AudioFormatReader (in, f.getFormatName())
+            , format (f)
             , name (file)
         {
             sampleRate = 48000.0;
@@ -142,19 +136,15 @@ public:
 
         bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
         {
+            format.aboutToRead (name, start, count, lengthInSamples);
             for (int c = 0; c < numDest; ++c)
                 if (dest[c] != nullptr)
                     for (int i = 0; i < count; ++i)
                         dest[c][offset + i] = start + i < lengthInSamples ? (int)(0x7fffffff * 0.25 * std::sin (0.1309 * (double)(start + i))) : 0;
-            std::lock_guard<std::mutex> guard (progress.lock);
-            auto& reached = progress.furthest[name];
-            reached = std::max (reached, std::min (start + count, lengthInSamples));
-            if (reached == lengthInSamples && progress.othersAtEnd.count (name) == 0)
-                progress.othersAtEnd[name] = progress.furthest;
             return true;
         }
 
-        Progress& progress;
+        TextLengthToneFormat& format;
         const juce::String name;
     };
 
@@ -165,17 +155,45 @@ public:
     juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStreamIfOpeningFails) override
     {
         const auto file = fileOfStream (in);
-        const auto length = file.hasFileExtension (".trk") ? in->readEntireStreamAsString().getLargeIntValue() : 0;
+        const auto length = file.hasFileExtension (getFileExtensions()[0]) ? in->readEntireStreamAsString().getLargeIntValue() : 0;
         if (length <= 0)
         {
             if (deleteStreamIfOpeningFails)
                 delete in;
             return nullptr;
         }
-        return new Reader (in, progress, file.getFileName(), length);
+        return new Reader (in, *this, file.getFileName(), length);
     }
     juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
     using juce::AudioFormat::createWriterFor;
+};
+
+/** The tone format of ".trk" files, noting how far each file has been read, and where every
+    file stood when one of them was read to its end: the order in which an export drew on its
+    recordings. */
+class TrackedToneFormat : public TextLengthToneFormat
+{
+public:
+    TrackedToneFormat()
+        : TextLengthToneFormat ("Tracked test tone", ".trk")
+    {
+    }
+
+    struct Progress
+    {
+        std::mutex lock;
+        std::map<juce::String, juce::int64> furthest;                            ///< file name: samples read
+        std::map<juce::String, std::map<juce::String, juce::int64>> othersAtEnd; ///< file name: `furthest` when it was read to its end
+    };
+
+    void aboutToRead (const juce::String& fileName, juce::int64 start, int count, juce::int64 length) override
+    {
+        std::lock_guard<std::mutex> guard (progress.lock);
+        auto& reached = progress.furthest[fileName];
+        reached = std::max (reached, std::min (start + count, length));
+        if (reached == length && progress.othersAtEnd.count (fileName) == 0)
+            progress.othersAtEnd[fileName] = progress.furthest;
+    }
 
     Progress progress;
 };
@@ -1804,60 +1822,17 @@ TEST (ExportNames, TheNextExportRemovesStalePartialFilesButNoneStillBeingWritten
 
 namespace exporter_tests
 {
-/** A format (".gate") whose file holds only its length in samples, as text; its reader
-    delivers a stereo 48 kHz tone of that length once the gate opens (it waits at most a
-    minute), so an export from it stays in progress for as long as a test needs. */
-class GatedToneFormat : public juce::AudioFormat
+/** The tone format of ".gate" files, whose reads wait until the gate opens (at most a
+    minute each), so an export from one stays in progress for as long as a test needs. */
+class GatedToneFormat : public TextLengthToneFormat
 {
 public:
     GatedToneFormat()
-        : juce::AudioFormat ("Gated test tone", ".gate")
+        : TextLengthToneFormat ("Gated test tone", ".gate")
     {
     }
 
-    struct Reader : juce::AudioFormatReader
-    {
-        Reader (juce::InputStream* in, juce::WaitableEvent& gate, juce::int64 length)
-            : juce::AudioFormatReader (in, "Gated test tone")
-            , open (gate)
-        {
-            sampleRate = 48000.0;
-            numChannels = 2;
-            lengthInSamples = length;
-            bitsPerSample = 32;
-        }
-
-        bool readSamples (int* const* dest, int numDest, int offset, juce::int64 start, int count) override
-        {
-            open.wait (60000);
-            for (int c = 0; c < numDest; ++c)
-                if (dest[c] != nullptr)
-                    for (int i = 0; i < count; ++i)
-                        dest[c][offset + i] = start + i < lengthInSamples ? (int)(0x7fffffff * 0.25 * std::sin (0.1309 * (double)(start + i))) : 0;
-            return true;
-        }
-
-        juce::WaitableEvent& open;
-    };
-
-    juce::Array<int> getPossibleSampleRates() override { return {48000}; }
-    juce::Array<int> getPossibleBitDepths() override { return {24}; }
-    bool canDoStereo() override { return true; }
-    bool canDoMono() override { return true; }
-    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStreamIfOpeningFails) override
-    {
-        const auto file = fileOfStream (in);
-        const auto length = file.hasFileExtension (".gate") ? in->readEntireStreamAsString().getLargeIntValue() : 0;
-        if (length <= 0)
-        {
-            if (deleteStreamIfOpeningFails)
-                delete in;
-            return nullptr;
-        }
-        return new Reader (in, gate, length);
-    }
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override { return nullptr; }
-    using juce::AudioFormat::createWriterFor;
+    void aboutToRead (const juce::String&, juce::int64, int, juce::int64) override { gate.wait (60000); }
 
     juce::WaitableEvent gate{true}; // stays open once opened
 };

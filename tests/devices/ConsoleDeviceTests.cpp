@@ -110,6 +110,19 @@ struct ConsoleDevice : ::testing::Test
                                     { return device.synced.get(); });
     }
 
+    /** Makes the first console's writes hang, then changes the console: true once its link's
+        transmit thread is held inside that change's write. */
+    bool holdAWrite (Halvex& console)
+    {
+        auto& device = first.hid->device();
+        auto faults = device.faults();
+        faults.writeTimesOut = true;
+        device.setFaults (faults);
+        console.channels[2].tone.depth = 55;
+        return runMessageLoopUntil ([&]
+                                    { return device.writesHanging() > 0; });
+    }
+
     emulators::VirtualHidBackend backend;
     EmulatedConsole first{backend, emulators::consoleShapedState(), {}};
     EmulatedConsole second{backend, secondConsoleState(), {"virtual-console-2", 79, "BRK-EMU-0002", 0x0100, 125, 32}};
@@ -241,12 +254,7 @@ TEST_F (ConsoleDevice, ALinkThatCannotStartLeavesTheConsoleInactiveUntilItIsSwit
     ASSERT_NE (link, nullptr);
 
     auto& device = first.hid->device();
-    auto faults = device.faults();
-    faults.writeTimesOut = true;
-    device.setFaults (faults);
-    console.channels[2].tone.depth = 55;
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return device.writesHanging() > 0; }));
+    ASSERT_TRUE (holdAWrite (console));
 
     console.active = false;
     {
@@ -282,12 +290,7 @@ TEST_F (ConsoleDevice, SwitchedOffWhileItsStartWaitsTheConsoleStaysDownOnceTheHu
     ASSERT_NE (link, nullptr);
 
     auto& device = first.hid->device();
-    auto faults = device.faults();
-    faults.writeTimesOut = true;
-    device.setFaults (faults);
-    console.channels[2].tone.depth = 55;
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return device.writesHanging() > 0; }));
+    ASSERT_TRUE (holdAWrite (console));
     device.setFaults ({});
 
     console.active = false;

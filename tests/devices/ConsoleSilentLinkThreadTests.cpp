@@ -21,29 +21,44 @@ using testing_support::runMessageLoopUntil;
 
 namespace
 {
+/** A console on the virtual HID bus, its link up with the real waits. */
+struct ConsoleSilentLink : ::testing::Test
+{
+    void SetUp() override
+    {
+        devices.stopTimer();
+        devices.scan();
+        halvexObject = std::make_unique<Halvex> (client, devices, HidSyncMultiClientConnection::Timing{});
+        halvexObject->commsTarget = hid.deviceId();
+        halvexObject->active = true;
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          { return halvexObject->synced.get(); },
+                                          30000));
+    }
+
+    /** From now on the console's writes hang for the whole write time-out. */
+    void hangWrites()
+    {
+        auto faults = hid.device().faults();
+        faults.writeTimesOut = true;
+        hid.device().setFaults (faults);
+    }
+
+    emulators::VirtualHidBackend backend;
+    emulators::ConsoleEmulator console{emulators::consoleShapedState()};
+    emulators::HidConsoleEmulator hid{backend, console};
+    HidDevices devices{backend};
+    SyncMultiClient client;
+    std::unique_ptr<Halvex> halvexObject;
+};
 } // namespace
 
-TEST (ConsoleSilentLink, ChangesOnAConsoleThatTakesNoReportsReturnAtOnceAndArriveOnceItDoes)
+TEST_F (ConsoleSilentLink, ChangesOnAConsoleThatTakesNoReportsReturnAtOnceAndArriveOnceItDoes)
 {
-    emulators::VirtualHidBackend backend;
-    emulators::ConsoleEmulator console (emulators::consoleShapedState());
-    emulators::HidConsoleEmulator hid (backend, console);
-    HidDevices devices (backend);
-    devices.stopTimer();
-    devices.scan();
-    SyncMultiClient client;
-
-    Halvex halvex (client, devices, HidSyncMultiClientConnection::Timing{});
-    halvex.commsTarget = hid.deviceId();
-    halvex.active = true;
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return halvex.synced.get(); },
-                                      30000));
+    auto& halvex = *halvexObject;
 
     auto& device = hid.device();
-    auto faults = device.faults();
-    faults.writeTimesOut = true;
-    device.setFaults (faults);
+    hangWrites();
 
     double longestChangeMs = 0;
     for (int i = 0; i < 6; ++i)
@@ -71,30 +86,15 @@ TEST (ConsoleSilentLink, ChangesOnAConsoleThatTakesNoReportsReturnAtOnceAndArriv
                                       60000));
 }
 
-TEST (ConsoleSilentLink, SwitchingAHungConsoleOffAndOnReturnsAtOnceAndTheLinkComesUpOnceTheWriteEnds)
+TEST_F (ConsoleSilentLink, SwitchingAHungConsoleOffAndOnReturnsAtOnceAndTheLinkComesUpOnceTheWriteEnds)
 {
-    emulators::VirtualHidBackend backend;
-    emulators::ConsoleEmulator console (emulators::consoleShapedState());
-    emulators::HidConsoleEmulator hid (backend, console);
-    HidDevices devices (backend);
-    devices.stopTimer();
-    devices.scan();
-    SyncMultiClient client;
-
-    Halvex halvex (client, devices, HidSyncMultiClientConnection::Timing{});
-    halvex.commsTarget = hid.deviceId();
-    halvex.active = true;
-    ASSERT_TRUE (runMessageLoopUntil ([&]
-                                      { return halvex.synced.get(); },
-                                      30000));
+    auto& halvex = *halvexObject;
     const auto consoleGain = halvex.sources[7].microphoneGain.get();
     const auto consoleDepth = halvex.channels[2].tone.depth.get();
 
     // The console hangs: the link's transmit thread sits in a write for the whole write wait.
     auto& device = hid.device();
-    auto faults = device.faults();
-    faults.writeTimesOut = true;
-    device.setFaults (faults);
+    hangWrites();
     halvex.channels[2].tone.depth = 40;
     ASSERT_TRUE (runMessageLoopUntil ([&]
                                       { return device.writesHanging() > 0; },

@@ -70,4 +70,16 @@ inline std::vector<uint8_t> relayedStatus (uint16_t type, uint8_t battery)
     s[23] = (uint8_t)type;
     return s;
 }
+/** Gives an emulated receiver the settings it reports and two relayed transmitters: the
+    first a Varnel transmitter at half its battery, the second as given. */
+template <typename Unit>
+void giveReceiverParameters (Unit& unit, const std::vector<uint8_t>& secondTransmitterStatus)
+{
+    for (uint8_t id : {0, 1, 3, 4, 5, 6, 7, 10, 19, 21, 24, 25, 32, 36, 37, 39})
+        unit.setParameter (id, {0});
+    unit.setParameter (40, {0, 0, 0, 0, 0});
+    unit.setParameter (11, relayedStatus (86, 50));
+    unit.setParameter (12, secondTransmitterStatus);
+    unit.setParameter (15, {'A', 0});
+}
 } // namespace wireless_testing

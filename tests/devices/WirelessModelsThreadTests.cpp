@@ -16,12 +16,7 @@ TEST (WirelessModelThreads, ReceiverAndRelayedTransmittersPollWhileTheMessageThr
 {
     WirelessBench bench;
     auto unit = bench.plug (88);
-    for (uint8_t id : {0, 1, 3, 4, 5, 6, 7, 10, 19, 21, 24, 25, 32, 36, 37, 39})
-        unit->setParameter (id, {0});
-    unit->setParameter (40, {0, 0, 0, 0, 0});
-    unit->setParameter (11, relayedStatus (86, 50));
-    unit->setParameter (12, relayedStatus (0, 0));
-    unit->setParameter (15, {'A', 0});
+    wireless_testing::giveReceiverParameters (*unit, relayedStatus (0, 0));
 
     auto rx = std::make_unique<VarnelRx> (*bench.devices, sharedCameraTable(), false);
     rx->timeouts = {500, 500, 500};

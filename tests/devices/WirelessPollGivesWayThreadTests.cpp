@@ -100,7 +100,6 @@ std::string describe (const Heads& heads)
     return text;
 }
 
-
 class QuietReceiver : public testing::TestWithParam<Receiver>
 {
 };
@@ -111,12 +110,7 @@ TEST_P (QuietReceiver, TheChangesGoBeforeThePollsNextExchangeTheWindowAnswersAnd
     const auto& model = GetParam();
     WirelessBench bench;
     auto unit = bench.plug (88);
-    for (uint8_t id : {0, 1, 3, 4, 5, 6, 7, 10, 19, 21, 24, 25, 32, 36, 37, 39})
-        unit->setParameter (id, {0});
-    unit->setParameter (40, {0, 0, 0, 0, 0});
-    unit->setParameter (11, relayedStatus (86, 50));
-    unit->setParameter (12, relayedStatus (86, 50));
-    unit->setParameter (15, {'A', 0});
+    wireless_testing::giveReceiverParameters (*unit, relayedStatus (86, 50));
 
     // The real waits and poll period: the message loop runs the posted results.
     auto rx = model.make (*bench.devices);

@@ -153,6 +153,23 @@ struct PadAssignerTest : ::testing::Test
 
     juce::ValueTree consolePad (int index) const { return console.findNode ({"SOUNDPADS", "PAD"}, index); }
 
+    /** Assigns the sound to pad 1 (console index 0), holds the assignment at the console's
+        remount, takes the volume away (unmounted, the path still set) and cancels. Sets what
+        the cancel ended with and what its rollback left on the volume, which is back after. */
+    void cancelWithTheVolumeAway (const juce::File& newSound, PadAssigner::State& result, std::map<juce::String, juce::String>& asLeft)
+    {
+        storage.answerRemounts = false;
+        assigner->assignSoundFile (1, 0, newSound.getFullPathName());
+        ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
+                                                           { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
+        const auto away = volume.dir.getSiblingFile (volume.dir.getFileName() + "-away");
+        ASSERT_TRUE (volume.dir.moveFileTo (away));
+        assigner->cancel();
+        result = waitForResult();
+        asLeft = filesUnder (away);
+        ASSERT_TRUE (away.moveFileTo (volume.dir));
+    }
+
     juce::File source (const char* name) const { return sources.dir.getChildFile (name); }
 
     emulators::ConsoleEmulator console{consoleWithPads()};
@@ -910,17 +927,11 @@ TEST_P (PadRollbackAwayTest, SaysSoAndTheNextTransferUndoesIt)
     rec::put (storage.padFolder (1).getChildFile ("sound.wav"), juce::MemoryBlock ("two", 3));
     const auto before = filesUnder (volume.dir);
     const auto newSound = juce::String (c.newSound).endsWith (".mp3") ? rec::mp3 (source (c.newSound), 44100.0, 44100) : rec::wav (source (c.newSound), 44100.0, 4410);
-    storage.answerRemounts = false;
-    assigner->assignSoundFile (1, 0, newSound.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
-
-    const auto away = volume.dir.getSiblingFile (volume.dir.getFileName() + "-away");
-    ASSERT_TRUE (volume.dir.moveFileTo (away));
-    assigner->cancel();
-    const auto result = waitForResult();
-    const auto asLeft = filesUnder (away);
-    ASSERT_TRUE (away.moveFileTo (volume.dir));
+    auto result = PadAssigner::Idle;
+    std::map<juce::String, juce::String> asLeft;
+    cancelWithTheVolumeAway (newSound, result, asLeft);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ (result, PadAssigner::Failed);
     EXPECT_EQ (assigner->errorType.get(), PadAssigner::RollbackFailed) << "the undo waits for the volume, and says so";
     EXPECT_EQ (asLeft.at (c.placedAs), filesUnder (sources.dir)[c.newSound]);
@@ -945,19 +956,12 @@ TEST_F (PadAssignerTest, ARollbackOnAVolumeThatIsAwaySaysSoAndTheNextTransferPut
     rec::wav (storage.padFolder (0).getChildFile ("sound.wav"), 48000.0, 480);
     storage.padFolder (0).getChildFile ("notes.txt").replaceWithText ("kept");
     const auto before = filesUnder (volume.dir);
-    const auto newSound = rec::wav (source ("new.wav"), 44100.0, 4410);
-    storage.answerRemounts = false;
-    assigner->assignSoundFile (1, 0, newSound.getFullPathName());
-    ASSERT_TRUE (testing_support::runMessageLoopUntil ([&]
-                                                       { return storage.remountPending() && assigner->getState() == PadAssigner::Remounting; }));
-
     // The volume is away (unmounted, the path still set) when the cancel comes.
-    const auto away = volume.dir.getSiblingFile (volume.dir.getFileName() + "-away");
-    ASSERT_TRUE (volume.dir.moveFileTo (away));
-    assigner->cancel();
-    const auto result = waitForResult();
-    const auto asLeft = filesUnder (away);
-    ASSERT_TRUE (away.moveFileTo (volume.dir));
+    auto result = PadAssigner::Idle;
+    std::map<juce::String, juce::String> asLeft;
+    cancelWithTheVolumeAway (rec::wav (source ("new.wav"), 44100.0, 4410), result, asLeft);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ (result, PadAssigner::Failed);
     EXPECT_EQ (assigner->errorType.get(), PadAssigner::RollbackFailed);
     const std::map<juce::String, juce::String> leftAside{
