@@ -2,6 +2,7 @@
 
 #include "sync/JsonTextLimits.h"
 #include "sync/RegularFile.h"
+#include "sync/StoreFile.h"
 
 #include <cstring>
 #include <string>
@@ -228,26 +229,16 @@ bool readSeekTable (std::vector<uint32_t>& table, const juce::String& path, juce
     // A named pipe beside the recording would hold the open for good.
     if (path.isEmpty() || !juce::File::isAbsolutePath (path))
         return false;
-    const auto stream = openRegularFile (juce::File (path));
-    if (stream == nullptr)
-        return false;
-
     // Read as bytes: a long recording's side file holds megabytes of digits, and a detour
     // through juce::String would copy and convert them twice.
     // A frame takes at least 24 bytes and its entry at most 24 characters as written, so a
     // longer file is not the MP3's table (a sparse one of a gigabyte would be read whole).
     constexpr juce::int64 smallestFrame = 24, longestEntry = 24;
     const auto limit = mp3Bytes >= 0 ? 256 + (mp3Bytes / smallestFrame + 1) * longestEntry : maxSeekTableFileBytes;
-    if (stream->getTotalLength() > limit)
+    auto read = readStoreFile (juce::File (path), limit);
+    if (read.state != StoreFileText::State::read)
         return false;
-    std::string text;
-    {
-        juce::MemoryBlock bytes;
-        stream->readIntoMemoryBlock (bytes, limit + 1);
-        if (stream->getStatus().failed() || (juce::int64)bytes.getSize() > limit)
-            return false;
-        text.assign (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    }
+    const std::string text = std::move (read.text);
     // The side file lies next to the recording and may have been written by anyone: the
     // parser recurses once per nesting level and mishandles extreme numbers, so such
     // text is refused first (and falls back to a scan of the frames).
